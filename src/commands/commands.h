@@ -1,0 +1,17 @@
+// The ten commands behind the main-menu entries.
+#pragma once
+
+namespace quilbex {
+
+void nouv_projet();
+void charge_proj();
+void ecrit_hex();
+void lit_hex();
+void verif_hex();
+int lbyte();
+int hbyte();
+int ebyte();
+void prog();
+int lirebyte();
+
+}  // namespace quilbex

@@ -1,0 +1,90 @@
+// Setting one fuse byte bit by bit and writing it, and reading all three.
+#include <curses.h>
+
+#include <array>
+#include <optional>
+
+#include "commands/commands.h"
+#include "form/form.h"
+#include "screen/screen.h"
+#include "settings/settings.h"
+#include "tool/tool.h"
+
+namespace quilbex {
+namespace {
+
+struct Fusible {
+  const char* titre;
+  void (*formulaire)();
+  const char* memoire;
+};
+
+constexpr Fusible fusible_bas = {"LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ", m3,
+                                 "lfuse"};
+constexpr Fusible fusible_haut = {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ", m4,
+                                  "hfuse"};
+constexpr Fusible fusible_etendu = {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ",
+                                    m5, "efuse"};
+constexpr std::array<const char*, 3> memoires_lues = {"lfuse", "hfuse", "efuse"};
+
+constexpr const char* INVITE = "  <F1> PROJ OK  <AUTRE>REJET  ";
+constexpr const char* EFFACE_INVITE = "                              ";
+constexpr const char* AIDE = "      F1=VALIDATION             F8=ECHAP               ";
+constexpr const char* CONFIRME = " <F1> ECRIRE LE BIT FUSIBLE :      <F8> ANNULE ";
+
+struct Ouverture {
+  Reglages reglages;
+  bool accepte;
+};
+
+// Short header, then the prompt; a missing settings file runs nothing.
+std::optional<Ouverture> ouvre() {
+  Ouverture o{entete_court(), false};
+  if (const char* manque = reglage_manquant()) {
+    sendung(ROUGE, 20, 25, manque);
+    lire_touche();
+    return std::nullopt;
+  }
+  sendung(ROUGE, 20, 25, INVITE);
+  o.accepte = lire_touche() == KEY_F(1);
+  sendung(NOIR, 20, 25, EFFACE_INVITE);
+  return o;
+}
+
+int ecrit_fusible(const Fusible& f) {
+  const std::optional<Ouverture> o = ouvre();
+  if (!o || !o->accepte) return 0;
+  sendung(CYAN, 2, 24, f.titre);
+  sendung(CYAN, 14, 24, AIDE);
+  init(60, ' ');
+  f.formulaire();
+  masque();
+  if (verif() != 0) return 0;
+  const int octet = bintoint(p.values);
+  sendung(CYAN, 14, 24, CONFIRME);
+  sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
+  if (lire_touche() != KEY_F(1)) return 0;
+  const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
+  sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
+  lire_touche();
+  passe_la_main(v, true);
+  return 0;
+}
+
+}  // namespace
+
+int lbyte() { return ecrit_fusible(fusible_bas); }
+int hbyte() { return ecrit_fusible(fusible_haut); }
+int ebyte() { return ecrit_fusible(fusible_etendu); }
+
+int lirebyte() {
+  const std::optional<Ouverture> o = ouvre();
+  if (!o) return 0;
+  endscreen();
+  if (!o->accepte) return 0;
+  for (const char* memoire : memoires_lues)
+    execute(vecteur(o->reglages, mot_fusible_lu(memoire)), true);
+  return 0;
+}
+
+}  // namespace quilbex

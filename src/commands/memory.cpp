@@ -1,0 +1,44 @@
+// Writing the flash, reading the EEPROM and verifying it: one family that
+// differs only by its prompt and its memory operation.
+#include <curses.h>
+
+#include "commands/commands.h"
+#include "screen/screen.h"
+#include "settings/settings.h"
+#include "tool/tool.h"
+
+namespace quilbex {
+namespace {
+
+struct CommandeMemoire {
+  const char* invite;
+  const char* operation;  // followed by the project's .HEX file
+};
+
+constexpr CommandeMemoire ecriture_flash = {" <F1> ECRIRE  <AUTRE> ABANDON ", "flash:w:"};
+constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ", "eeprom:r:"};
+constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:"};
+
+void commande_memoire(const CommandeMemoire& c) {
+  const Reglages r = entete_complet();
+  if (const char* manque = reglage_manquant()) {
+    sendung(ROUGE, 20, 20, manque);
+    lire_touche();
+    return;
+  }
+  sendung(ROUGE, 20, 20, c.invite);
+  if (lire_touche() != KEY_F(1)) return;
+  const Vecteur v = vecteur(r, c.operation + texte_slot(r.projet, hex_file));
+  sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
+  sendung(ROUGE, 20, 20, "         HIT A KEY           ");
+  lire_touche();
+  passe_la_main(v, false);
+}
+
+}  // namespace
+
+void ecrit_hex() { commande_memoire(ecriture_flash); }
+void lit_hex() { commande_memoire(lecture_eeprom); }
+void verif_hex() { commande_memoire(verification_eeprom); }
+
+}  // namespace quilbex

@@ -1,0 +1,86 @@
+// Form engine: the one global form record, the template language, the field
+// editor with validation, and the five form templates.
+#pragma once
+
+#include <cstdint>
+
+namespace quilbex {
+
+inline constexpr int TAILLE_TAMPON = 250;
+inline constexpr int CHAMPS_MAX = 30;
+
+// Sizes, order and indices are behaviour: menus, templates and commands all
+// address this record directly.
+struct FormRecord {
+  char values[TAILLE_TAMPON];
+  char mask[TAILLE_TAMPON];
+  std::int32_t field_count;
+  std::int32_t label_start[CHAMPS_MAX];
+  std::int32_t label_len[CHAMPS_MAX];
+  std::int32_t width[CHAMPS_MAX];
+  std::int32_t label_col[CHAMPS_MAX];
+  std::int32_t row[CHAMPS_MAX];
+  std::int32_t value_col[CHAMPS_MAX];
+  std::int32_t value_start[CHAMPS_MAX];
+  std::int32_t value_end[CHAMPS_MAX];
+  std::int32_t field_type[CHAMPS_MAX];
+  std::int32_t value_pair;
+  std::int32_t label_pair;
+};
+
+extern FormRecord p;
+
+void init(std::int32_t count, char fill);
+
+// Writes items of exactly item_width characters back to back into p.mask,
+// followed by a NUL.
+template <typename Items>
+void charge_menu(const Items& items, int item_width) {
+  int i = 0;
+  for (const char* item : items)
+    for (int c = 0; c < item_width; ++c) p.mask[i++] = item[c];
+  p.mask[i] = '\0';
+}
+
+void calculmq();
+void masque();
+
+// Results of the editor and of validation.
+inline constexpr int VALIDE = 67;
+inline constexpr int ABANDON = -1;
+
+// Editor state during one call of lirecla.
+struct Editeur {
+  int n;    // current field
+  int col;  // cursor column
+  int pos;  // index in p.values under the cursor
+};
+
+// What one key asks the screen to show, in this order: the whole current
+// field redrawn, the cursor placed, one character drawn at the cursor.
+struct Effet {
+  bool redessine = false;
+  int ligne = -1;  // cursor placed at (ligne, colonne) when ligne >= 0
+  int colonne = 0;
+  int caractere = -1;  // drawn at the cursor in value_pair when >= 0
+  int resultat = 0;    // VALIDE or ABANDON ends editing
+};
+
+// Applies one key to the editor state and p.values; draws nothing.
+Effet pas_editeur(Editeur& e, int key);
+
+std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
+                     std::int32_t start_col);
+std::int32_t verif();
+
+// Index of the lowest-numbered field failing its type, or -1.
+int premier_champ_invalide();
+
+void m1();
+void m2();
+void m3();
+void m4();
+void m5();
+std::int32_t bintoint(const char* bits);
+
+}  // namespace quilbex

@@ -1,0 +1,60 @@
+// The template language: labels followed by one type digit each; the
+// character after a type digit always opens the next label.
+#include <array>
+#include <cstring>
+
+#include "form/form.h"
+#include "screen/screen.h"
+
+namespace quilbex {
+namespace {
+
+bool est_type(char c) { return c >= '0' && c <= '3'; }
+
+constexpr int COPIE_MAX = 80;
+
+void dessine_tranche(int pair, int row, int col, const char* from, int len) {
+  std::array<char, COPIE_MAX> copie{};
+  std::strncpy(copie.data(), from, static_cast<std::size_t>(len));
+  copie[len] = '\0';
+  sendung(pair, row, col, copie.data());
+}
+
+}  // namespace
+
+void calculmq() {
+  const int longueur = static_cast<int>(std::strlen(p.mask));
+  p.field_count = 0;
+  p.label_start[0] = 0;
+  int compteur = 0;
+  for (int i = 0; i < longueur;) {
+    if (!est_type(p.mask[i])) {
+      ++compteur;
+      ++i;
+      continue;
+    }
+    p.field_type[p.field_count] = p.mask[i] - '0';
+    p.label_len[p.field_count] = compteur;
+    ++p.field_count;
+    p.label_start[p.field_count] = i + 1;
+    compteur = 1;
+    i += 2;
+  }
+  int somme = 0;
+  for (int k = 0; k < p.field_count; ++k) {
+    p.value_col[k] = p.label_col[k] + p.label_len[k];
+    p.value_start[k] = somme;
+    somme += p.width[k];
+    p.value_end[k] = somme;
+  }
+}
+
+void masque() {
+  calculmq();
+  for (int k = 0; k < p.field_count; ++k)
+    dessine_tranche(p.value_pair, p.row[k], p.value_col[k], p.values + p.value_start[k], p.width[k]);
+  for (int k = 0; k < p.field_count; ++k)
+    dessine_tranche(p.label_pair, p.row[k], p.label_col[k], p.mask + p.label_start[k], p.label_len[k]);
+}
+
+}  // namespace quilbex

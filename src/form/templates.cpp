@@ -1,0 +1,71 @@
+// The five forms of the system and the byte behind a fuse form.
+#include <array>
+#include <cstring>
+
+#include "form/form.h"
+#include "screen/screen.h"
+
+namespace quilbex {
+namespace {
+
+struct Champ {
+  int row;
+  int label_col;
+  int width;
+};
+
+template <std::size_t N>
+void charge_modele(const char* texte, const std::array<Champ, N>& champs, int value_pair,
+                   int label_pair) {
+  std::strcpy(p.mask, texte);
+  for (std::size_t k = 0; k < N; ++k) {
+    p.row[k] = champs[k].row;
+    p.label_col[k] = champs[k].label_col;
+    p.width[k] = champs[k].width;
+  }
+  p.value_pair = value_pair;
+  p.label_pair = label_pair;
+}
+
+using NomsDeBits = std::array<const char*, 8>;
+
+constexpr NomsDeBits bits_bas = {" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ",
+                                 " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "};
+constexpr NomsDeBits bits_haut = {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ",
+                                  "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "};
+constexpr NomsDeBits bits_etendu = {"BIT    7", "BIT    6", "BIT    5", "BIT    4",
+                                    "BIT    3", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "};
+
+constexpr int LIGNE_BIT_7 = 4;
+
+void modele_fusible(const NomsDeBits& noms) {
+  std::array<Champ, 8> champs{};
+  for (int k = 0; k < 8; ++k) champs[k] = {LIGNE_BIT_7 + k, 32, 1};
+  charge_modele(" 1 1 1 1 1 1 1 1", champs, ROUGE, CYAN);
+  for (int k = 0; k < 8; ++k) sendung(CYAN, LIGNE_BIT_7 + k, 24, noms[k]);
+}
+
+}  // namespace
+
+void m1() {
+  constexpr std::array<Champ, 4> champs = {{{4, 40, 14}, {6, 40, 14}, {8, 40, 14}, {10, 40, 14}}};
+  charge_modele(" PROJET : 3 .HEX   : 3 PORT   : 3 UC     : 3", champs, CYAN, BLEU);
+}
+
+void m2() {
+  constexpr std::array<Champ, 1> champs = {{{6, 20, 14}}};
+  charge_modele(" PROJET : 3", champs, CYAN, BLEU);
+}
+
+void m3() { modele_fusible(bits_bas); }
+void m4() { modele_fusible(bits_haut); }
+void m5() { modele_fusible(bits_etendu); }
+
+std::int32_t bintoint(const char* bits) {
+  std::int32_t octet = 0;
+  for (int k = 0; k < 8; ++k)
+    if (bits[k] == '1') octet |= 1 << (7 - k);
+  return octet;
+}
+
+}  // namespace quilbex

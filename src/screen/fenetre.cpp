@@ -1,0 +1,58 @@
+// The vertical selection menu shared by the main menu and the programmer menu.
+#include <curses.h>
+
+#include <array>
+#include <cstring>
+
+#include "form/form.h"
+#include "screen/screen.h"
+
+namespace quilbex {
+namespace {
+
+constexpr int LARGEUR_MAX = 39;
+
+// Items are read from p.mask on every draw, never kept.
+void dessine_item(int pair, int numero, int item_width, int menu_col, int menu_row) {
+  std::array<char, LARGEUR_MAX + 1> copie{};
+  std::memcpy(copie.data(), p.mask + (numero - 1) * item_width, item_width);
+  copie[item_width] = '\0';
+  sendung(pair, menu_row + numero, menu_col + 1, copie.data());
+}
+
+void dessine_bord(int row, int item_width, int menu_col) {
+  for (int c = 0; c < item_width + 2; ++c) sendung(CYAN, row, menu_col + c, " ");
+}
+
+}  // namespace
+
+int fenetre(int item_count, int item_width, int menu_col, int menu_row) {
+  dessine_bord(menu_row, item_width, menu_col);
+  for (int j = 0; j < item_count; ++j) {
+    sendung(CYAN, menu_row + j + 1, menu_col, " ");
+    dessine_item(j == 0 ? ROUGE : CYAN, j + 1, item_width, menu_col, menu_row);
+    sendung(CYAN, menu_row + j + 1, menu_col + 1 + item_width, " ");
+  }
+  dessine_bord(menu_row + item_count + 1, item_width, menu_col);
+
+  int selection = 1;
+  for (;;) {
+    position(SCREEN_ROWS - 1, SCREEN_COLS - 1);
+    int k = lire_touche();
+    if (k == KEY_DOWN && selection < item_count) {
+      dessine_item(CYAN, selection, item_width, menu_col, menu_row);
+      ++selection;
+      dessine_item(ROUGE, selection, item_width, menu_col, menu_row);
+    } else if (k == KEY_UP && selection > 1) {
+      dessine_item(CYAN, selection, item_width, menu_col, menu_row);
+      --selection;
+      dessine_item(ROUGE, selection, item_width, menu_col, menu_row);
+    } else if (k == '\n') {
+      return selection;
+    } else if (k == KEY_F(8)) {
+      return -1;
+    }
+  }
+}
+
+}  // namespace quilbex

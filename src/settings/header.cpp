@@ -1,0 +1,51 @@
+// The context headers: stored settings shown from row 4, column 45, in pair 2.
+#include <array>
+
+#include "screen/screen.h"
+#include "settings/settings.h"
+
+namespace quilbex {
+namespace {
+
+struct LigneEntete {
+  int row;
+  const char* label;
+  int value_col;
+  Slot slot;
+};
+
+constexpr int COLONNE = 45;
+
+constexpr std::array<LigneEntete, 3> lignes_completes = {{
+    {5, " FICHIER .HEX : ", 61, hex_file},
+    {6, " PORT : ", 53, port},
+    {7, " uc : ", 51, uc},
+}};
+
+// " UC: " ends at column 49 and its value starts at 51: column 50 is left as it is.
+constexpr std::array<LigneEntete, 2> lignes_courtes = {{
+    {5, " PORT : ", 53, port},
+    {6, " UC: ", 51, uc},
+}};
+
+template <std::size_t N>
+Reglages entete(const std::array<LigneEntete, N>& lignes) {
+  Reglages r;
+  r.programmateur = lit_programmateur();
+  sendung(NOIR, 4, COLONNE, "PROGRAMMATEUR : ");
+  sendung(NOIR, 4, 61, r.programmateur.c_str());
+  r.projet = lit_projet();
+  for (const LigneEntete& l : lignes) {
+    sendung(NOIR, l.row, COLONNE, l.label);
+    sendung(NOIR, l.row, l.value_col, texte_slot(r.projet, l.slot).c_str());
+  }
+  return r;
+}
+
+}  // namespace
+
+Reglages entete_complet() { return entete(lignes_completes); }
+Reglages entete_court() { return entete(lignes_courtes); }
+void sendung_projet() { entete_complet(); }
+
+}  // namespace quilbex

@@ -1,0 +1,59 @@
+// Stored settings: the programmer file, the 45-byte project record in the
+// current and named project files, and the context headers that show them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quilbex {
+
+inline constexpr std::string_view DATA_DIR = QUILBEX_DATA_DIR;
+
+std::string chemin_programmateur();  // DATA_DIR programmateur.txt
+std::string chemin_projets();        // DATA_DIR projet/
+std::string chemin_courant();        // DATA_DIR projet/proj.prj
+
+inline constexpr int SLOT = 15;
+inline constexpr int TEXTE_SLOT = 14;
+inline constexpr int RECORD = 3 * SLOT;
+
+enum Slot { hex_file = 0, port = 1, uc = 2 };
+
+using ProjectRecord = std::array<char, RECORD>;
+
+// A slot made from a 14-character form field: every blank (any byte below
+// '!') becomes NUL, and byte 14 is always NUL.
+void fait_slot(char* slot, const char* field);
+// The record that the new-project form holds at values 14, 28 and 42.
+ProjectRecord fait_record(const char* values);
+// The bytes of a slot before its first NUL, never more than 14.
+std::string texte_slot(const ProjectRecord& record, Slot slot);
+
+// The project name typed in a 14-character field, by the slot rule.
+std::string nom_projet(const char* field);
+// A name that stays inside the projects directory.
+bool nom_valide(std::string_view nom);
+
+std::string lit_programmateur();
+ProjectRecord lit_projet();
+bool cpfich(const std::string& path);
+bool ecrit_projet(const std::string& path, const ProjectRecord& record);
+bool ecrit_programmateur(std::string_view id);
+
+struct Reglages {
+  std::string programmateur;
+  ProjectRecord projet;
+};
+
+// Read and draw from row 4, column 45; the programmer line is on screen
+// before the project file is opened.
+Reglages entete_complet();
+Reglages entete_court();
+void sendung_projet();
+
+// The message that a device command shows instead of its prompt when a
+// settings file it needs is missing or unreadable, or nullptr.
+const char* reglage_manquant();
+
+}  // namespace quilbex

@@ -1,0 +1,49 @@
+// The main loop: the main menu, then exactly one command, until QUITTER.
+#include "shell/los.h"
+
+#include <array>
+
+#include "commands/commands.h"
+#include "form/form.h"
+#include "screen/screen.h"
+
+namespace quilbex {
+namespace {
+
+struct Entree {
+  const char* texte;
+  void (*commande)();
+};
+
+constexpr std::array<Entree, 11> menu_principal = {{
+    {"NOUV PROJET   ", nouv_projet},
+    {"CHARGE  PRJ   ", charge_proj},
+    {"ECRIRE .HEX   ", ecrit_hex},
+    {"LIRE   .HEX   ", lit_hex},
+    {"VERIF  .HEX   ", verif_hex},
+    {"LOW BYTE      ", [] { lbyte(); }},
+    {"HIGHT BYTE    ", [] { hbyte(); }},
+    {"EXT. BYTE     ", [] { ebyte(); }},
+    {"PROGRAMMATEUR ", prog},
+    {"LIRE FUSIBLES ", [] { lirebyte(); }},
+    {"QUITTER       ", nullptr},
+}};
+constexpr int QUITTER = 11;
+
+}  // namespace
+
+int los() {
+  int choix = 0;
+  while (choix != QUITTER) {
+    newscreen();
+    std::array<const char*, menu_principal.size()> textes{};
+    for (std::size_t i = 0; i < menu_principal.size(); ++i) textes[i] = menu_principal[i].texte;
+    charge_menu(textes, 14);
+    choix = fenetre(11, 14, 4, 4);
+    if (choix >= 1 && choix < QUITTER) menu_principal[choix - 1].commande();
+  }
+  endscreen();
+  return 0;
+}
+
+}  // namespace quilbex

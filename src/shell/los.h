@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quilbex {
+
+int los();
+
+}  // namespace quilbex

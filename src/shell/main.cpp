@@ -1,0 +1,6 @@
+#include "shell/los.h"
+
+int main() {
+  quilbex::los();
+  return 0;
+}

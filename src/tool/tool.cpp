@@ -1,0 +1,142 @@
+#include "tool/tool.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "screen/screen.h"
+
+extern char** environ;
+
+namespace quilbex {
+
+Vecteur vecteur(const Reglages& r, std::string_view operation) {
+  return {"avrdude", "-c", r.programmateur, "-P", texte_slot(r.projet, port),
+          "-p", texte_slot(r.projet, uc), "-U", std::string(operation)};
+}
+
+std::string ligne_affichee(const Vecteur& v) {
+  std::string ligne = v[0];
+  for (std::size_t i = 1; i < v.size(); ++i) ligne += ' ' + v[i];
+  return ligne;
+}
+
+std::string octet_hexa(int octet) {
+  char hexa[8];
+  std::snprintf(hexa, sizeof hexa, "0x%x", octet & 0xff);
+  return hexa;
+}
+
+std::string mot_fusible_ecrit(std::string_view memoire, int octet) {
+  return std::string(memoire) + ":w:" + octet_hexa(octet) + ":m";
+}
+
+std::string mot_fusible_lu(std::string_view memoire) { return std::string(memoire) + ":r:-:h"; }
+
+namespace {
+
+struct SignauxIgnores {
+  struct sigaction interruption {}, abandon {};
+  SignauxIgnores() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &interruption);
+    sigaction(SIGQUIT, &ignore, &abandon);
+  }
+  ~SignauxIgnores() {
+    sigaction(SIGINT, &interruption, nullptr);
+    sigaction(SIGQUIT, &abandon, nullptr);
+  }
+  SignauxIgnores(const SignauxIgnores&) = delete;
+  SignauxIgnores& operator=(const SignauxIgnores&) = delete;
+};
+
+struct Attributs {
+  posix_spawnattr_t a;
+  Attributs() {
+    posix_spawnattr_init(&a);
+    sigset_t defaut, vide;
+    sigemptyset(&defaut);
+    for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaddset(&defaut, sig);
+    sigemptyset(&vide);
+    posix_spawnattr_setsigdefault(&a, &defaut);
+    posix_spawnattr_setsigmask(&a, &vide);
+    posix_spawnattr_setflags(&a, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~Attributs() { posix_spawnattr_destroy(&a); }
+  Attributs(const Attributs&) = delete;
+  Attributs& operator=(const Attributs&) = delete;
+};
+
+}  // namespace
+
+void lance(const char* const* argv) {
+  SignauxIgnores pendant_le_programme;
+  Attributs attributs;
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0) {
+    std::printf("PROGRAMME %s INTROUVABLE : IL FAUT L'INSTALLER\n", argv[0]);
+    std::fflush(stdout);
+    return;
+  }
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void lance_clear() {
+  const char* const argv[] = {"clear", nullptr};
+  lance(argv);
+}
+
+void lance_avrdude(const Vecteur& v) {
+  std::array<const char*, 10> argv{};
+  for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
+  lance(argv.data());
+}
+
+void attend_touche_hors_ecran() {
+  struct termios avant;
+  const bool terminal = tcgetattr(STDIN_FILENO, &avant) == 0;
+  struct termios brut = avant;
+  if (terminal) {
+    brut.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    brut.c_cc[VMIN] = 1;
+    brut.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &brut);
+  }
+  unsigned char c = 0;
+  ssize_t n;
+  while ((n = read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {
+  }
+  // A function key is one key: its escape sequence is read whole.
+  if (n == 1 && c == 0x1b && terminal) {
+    brut.c_cc[VMIN] = 0;
+    brut.c_cc[VTIME] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &brut);
+    unsigned char reste[16];
+    while (read(STDIN_FILENO, reste, sizeof reste) > 0) {
+    }
+  }
+  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &avant);
+  if (n != 1) fin_terminal();
+}
+
+void execute(const Vecteur& v, bool efface) {
+  if (efface) lance_clear();
+  lance_avrdude(v);
+  attend_touche_hors_ecran();
+}
+
+void passe_la_main(const Vecteur& v, bool efface) {
+  endscreen();
+  execute(v, efface);
+}
+
+}  // namespace quilbex

@@ -1,0 +1,43 @@
+// The programmer tool: argument vectors of the avrdude runs and the hand-off
+// of the terminal to the tool and back.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace quilbex {
+
+// avrdude -c id -P port -p uc -U word: each stored setting is one argument.
+using Vecteur = std::array<std::string, 9>;
+
+Vecteur vecteur(const Reglages& reglages, std::string_view operation);
+// The words of a vector joined by single blanks.
+std::string ligne_affichee(const Vecteur& v);
+
+// 0x followed by lower-case hexadecimal without leading zeros.
+std::string octet_hexa(int octet);
+std::string mot_fusible_ecrit(std::string_view memoire, int octet);  // lfuse:w:0x80:m
+// Written to standard output in hexadecimal, so the operator sees the byte
+// and no file is made in the working directory.
+std::string mot_fusible_lu(std::string_view memoire);  // lfuse:r:-:h
+
+// Starts a program found on PATH with no shell and waits for it. Ctrl-C then
+// reaches the program, not the front-end. A program that cannot be started is
+// named on the terminal.
+void lance(const char* const* argv);
+void lance_clear();
+void lance_avrdude(const Vecteur& v);
+
+// One key, without Enter and without echo, while full-screen mode is off.
+void attend_touche_hors_ecran();
+
+// Full-screen mode is already left: optionally clear, run the tool, wait
+// for the key that tells the operator has read its output.
+void execute(const Vecteur& v, bool efface);
+// Leaves full-screen mode first.
+void passe_la_main(const Vecteur& v, bool efface);
+
+}  // namespace quilbex

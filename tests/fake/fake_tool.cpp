@@ -1,0 +1,25 @@
+// Stand-in for avrdude and clear: logs its argument vector (one run a line,
+// arguments separated by 0x1f) to $FAKE_LOG, prints a line of its own and
+// exits with $FAKE_STATUS.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv) {
+  const char* slash = std::strrchr(argv[0], '/');
+  const char* name = slash ? slash + 1 : argv[0];
+  if (const char* log = std::getenv("FAKE_LOG")) {
+    if (std::FILE* f = std::fopen(log, "a")) {
+      std::fputs(name, f);
+      for (int i = 1; i < argc; ++i) {
+        std::fputc('\x1f', f);
+        std::fputs(argv[i], f);
+      }
+      std::fputc('\n', f);
+      std::fclose(f);
+    }
+  }
+  std::printf("FAKE %s RAN\n", name);
+  const char* status = std::getenv("FAKE_STATUS");
+  return status ? std::atoi(status) : 0;
+}

@@ -1,0 +1,324 @@
+#include "harness/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+Grid Grid::blank(char pair, int rows, int cols) {
+  Grid g;
+  g.text.assign(rows, std::string(cols, ' '));
+  g.pairs.assign(rows, std::string(cols, pair));
+  return g;
+}
+
+Grid& Grid::put(int row, int col, std::string_view s, char pair) {
+  for (char c : s) {
+    if (col >= static_cast<int>(text[row].size())) {
+      col = 0;
+      ++row;
+    }
+    text[row][col] = c;
+    pairs[row][col] = pair;
+    ++col;
+  }
+  return *this;
+}
+
+Sandbox::Sandbox() {
+  char templ[] = "/tmp/quilbex-test-XXXXXX";
+  root = mkdtemp(templ);
+  fs::create_directories(data() + "projet");
+  fs::create_directories(bin());
+  add_tool("avrdude");
+  add_tool("clear");
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ec;
+  fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::permissions(data() + "projet", fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(root, ec);
+}
+
+void Sandbox::write(const std::string& path, std::string_view bytes) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Sandbox::read(const std::string& path) const {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Sandbox::exists(const std::string& path) const {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::vector<std::string>> Sandbox::runs() const {
+  std::vector<std::vector<std::string>> all;
+  std::istringstream in(read(log_path()));
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> argv;
+    std::size_t start = 0;
+    for (std::size_t sep; (sep = line.find('\x1f', start)) != std::string::npos; start = sep + 1)
+      argv.push_back(line.substr(start, sep - start));
+    argv.push_back(line.substr(start));
+    all.push_back(argv);
+  }
+  return all;
+}
+
+void Sandbox::add_tool(const std::string& name) const {
+  fs::create_symlink(FAKE_TOOL_PATH, bin() + "/" + name);
+}
+
+void Sandbox::remove_tool(const std::string& name) const { fs::remove(bin() + "/" + name); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int ms_left(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+void output_cb(const char* s, size_t len, void* user);
+
+char pair_of(const VTermScreenCell& cell) {
+  const bool dfg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
+  const bool dbg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+  if (dfg && dbg) return '0';
+  if (!VTERM_COLOR_IS_INDEXED(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) return '?';
+  const int fg = cell.fg.indexed.idx;
+  const int bg = cell.bg.indexed.idx;
+  if (fg == 7 && bg == 4) return '1';
+  if (fg == 7 && bg == 0) return '2';
+  if (fg == 7 && bg == 1) return '3';
+  if (fg == 0 && bg == 6) return '4';
+  return '?';
+}
+
+}  // namespace
+
+Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.cols), term(o.term) {
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  std::string program = o.program.empty() ? QUILBEX_BIN : o.program;
+  std::vector<std::string> env = {"TERM=" + term, "PATH=" + box.bin() + ":/usr/bin:/bin",
+                                  "FAKE_LOG=" + box.log_path(), "HOME=" + box.root,
+                                  "ESCDELAY=50", "LANG=C", "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1",
+                                  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+  for (const auto& e : o.extra_env) env.push_back(e);
+  pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid == 0) {
+    if (chdir(box.work().c_str()) != 0) _exit(126);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {program.data(), nullptr};
+    execve(program.c_str(), argv, envp.data());
+    _exit(127);
+  }
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  vt = vterm_new(rows, cols);
+  vterm_set_utf8(vt, 0);
+  vterm_output_set_callback(vt, output_cb, this);
+  screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+}
+
+namespace {
+void output_cb(const char* s, size_t len, void* user) {
+  auto* t = static_cast<Terminal*>(user);
+  if (t->master >= 0) {
+    ssize_t ignored = ::write(t->master, s, len);
+    (void)ignored;
+  }
+}
+}  // namespace
+
+Terminal::~Terminal() {
+  if (!exited && pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (master >= 0) close(master);
+  if (vt != nullptr) vterm_free(vt);
+}
+
+void Terminal::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(master, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR) {
+        pump(10);
+        continue;
+      }
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Terminal::key(const std::string& name, int times) {
+  const std::string bytes = key_bytes(term, name);
+  EXPECT_FALSE(bytes.empty()) << "no terminfo string for " << name << " on " << term;
+  for (int i = 0; i < times; ++i) send(bytes);
+}
+
+bool Terminal::pump(int timeout_ms) {
+  if (master < 0) {
+    usleep(static_cast<useconds_t>(timeout_ms < 10 ? timeout_ms : 10) * 1000);
+    return false;
+  }
+  struct pollfd pfd {master, POLLIN, 0};
+  if (poll(&pfd, 1, timeout_ms) <= 0) return false;
+  char buf[8192];
+  bool got = false;
+  for (;;) {
+    ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    output.append(buf, static_cast<std::size_t>(n));
+    vterm_input_write(vt, buf, static_cast<std::size_t>(n));
+    got = true;
+  }
+  if (!got && (pfd.revents & (POLLHUP | POLLERR))) {
+    // Nothing more can come; avoid a busy loop while the child ends.
+    usleep(1000);
+  }
+  vterm_screen_flush_damage(screen);
+  return got;
+}
+
+bool Terminal::reap() {
+  if (exited) return true;
+  if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
+  return exited;
+}
+
+std::string Terminal::row_text(int r) const {
+  std::string s;
+  for (int c = 0; c < cols; ++c) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen, VTermPos{r, c}, &cell);
+    uint32_t ch = cell.chars[0];
+    s.push_back(ch == 0 ? ' ' : (ch < 128 ? static_cast<char>(ch) : '?'));
+  }
+  return s;
+}
+
+std::string Terminal::row_pairs(int r) const {
+  std::string s;
+  for (int c = 0; c < cols; ++c) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen, VTermPos{r, c}, &cell);
+    s.push_back(pair_of(cell));
+  }
+  return s;
+}
+
+std::string Terminal::row_attrs(int r) const {
+  std::string s;
+  for (int c = 0; c < cols; ++c) {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen, VTermPos{r, c}, &cell);
+    s.push_back(cell.attrs.reverse ? 'r' : cell.attrs.bold ? 'b' : cell.attrs.underline ? 'u' : ' ');
+  }
+  return s;
+}
+
+int Terminal::cursor_row() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+  return pos.row;
+}
+
+int Terminal::cursor_col() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
+  return pos.col;
+}
+
+std::string Terminal::dump() const {
+  std::ostringstream s;
+  for (int r = 0; r < rows; ++r)
+    s << (r < 10 ? " " : "") << r << " |" << row_text(r) << "| " << row_pairs(r) << "\n";
+  s << "cursor " << cursor_row() << "," << cursor_col() << "\n";
+  return s.str();
+}
+
+bool Terminal::wait_until(const std::function<bool()>& ready, int timeout_ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    if (ready()) return true;
+    const int left = ms_left(deadline);
+    if (left == 0) return false;
+    if (!pump(left < 50 ? left : 50)) reap();
+  }
+}
+
+bool Terminal::wait_text(int row, int col, std::string_view text, int timeout_ms) {
+  const bool ok = wait_until(
+      [&] { return row_text(row).compare(static_cast<std::size_t>(col), text.size(), text) == 0; },
+      timeout_ms);
+  if (!ok) ADD_FAILURE() << "waited for \"" << text << "\" at (" << row << ", " << col << ")\n" << dump();
+  return ok;
+}
+
+::testing::AssertionResult Terminal::screen_is(const Grid& expected, int timeout_ms) {
+  auto matches = [&] {
+    for (int r = 0; r < rows; ++r)
+      if (row_text(r) != expected.text[r] || row_pairs(r) != expected.pairs[r]) return false;
+    return true;
+  };
+  if (wait_until(matches, timeout_ms)) return ::testing::AssertionSuccess();
+  std::ostringstream s;
+  s << "expected screen:\n";
+  for (int r = 0; r < rows; ++r)
+    s << (r < 10 ? " " : "") << r << " |" << expected.text[r] << "| " << expected.pairs[r] << "\n";
+  s << "actual screen:\n" << dump();
+  return ::testing::AssertionFailure() << s.str();
+}
+
+bool Terminal::wait_exit(int timeout_ms) {
+  return wait_until([&] { return reap(); }, timeout_ms);
+}
+
+void Terminal::resize(int new_rows, int new_cols) {
+  rows = new_rows;
+  cols = new_cols;
+  vterm_set_size(vt, rows, cols);
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master, TIOCSWINSZ, &ws);
+}
+
+void Terminal::hang_up() {
+  close(master);
+  master = -1;
+}
+
+}  // namespace harness

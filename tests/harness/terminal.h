@@ -1,0 +1,109 @@
+// Drives the real quilbex binary on a pseudo-terminal and reads back what a
+// real terminal (libvterm) shows: the text and colour pair of every cell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace harness {
+
+// An expected screen: text and colour-pair digit per cell ('0' default
+// colours, '1'..'4' the program's pairs, '?' anything else). Built from a
+// blank screen of one pair, then texts put where they should be.
+struct Grid {
+  std::vector<std::string> text;
+  std::vector<std::string> pairs;
+
+  static Grid blank(char pair, int rows = 25, int cols = 80);
+  Grid& put(int row, int col, std::string_view s, char pair);
+};
+
+// A scratch directory per test: work/ is the program's working directory
+// with its data/ and data/projet/, bin/ holds the fake tools, tool.log their
+// log.
+struct Sandbox {
+  std::string root;
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  std::string work() const { return root + "/work"; }
+  std::string data() const { return root + "/work/data/"; }
+  std::string bin() const { return root + "/bin"; }
+  std::string log_path() const { return root + "/tool.log"; }
+
+  void write(const std::string& path, std::string_view bytes) const;
+  std::string read(const std::string& path) const;  // "" when missing
+  bool exists(const std::string& path) const;
+  // Each run of a fake tool, its argument vector with argv[0] first.
+  std::vector<std::vector<std::string>> runs() const;
+  // Makes a fake tool of that name available on PATH.
+  void add_tool(const std::string& name) const;
+  void remove_tool(const std::string& name) const;
+};
+
+struct Options {
+  int rows = 25;
+  int cols = 80;
+  std::string term = "xterm";
+  std::vector<std::string> extra_env;  // NAME=value
+  std::string program;                 // default: the quilbex under test
+};
+
+struct Terminal {
+  pid_t pid = -1;
+  int master = -1;
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  int rows = 0;
+  int cols = 0;
+  std::string term;
+  bool exited = false;
+  int status = 0;
+  std::string output;  // every byte the program wrote
+
+  Terminal(const Sandbox& box, const Options& options = {});
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void send(std::string_view bytes);
+  // A key by its terminfo name (kf1, kcud1, ...) or "enter".
+  void key(const std::string& name, int times = 1);
+  void type(std::string_view text) { send(text); }
+
+  std::string row_text(int r) const;
+  std::string row_pairs(int r) const;
+  std::string row_attrs(int r) const;  // 'r' reverse, 'b' bold, 'u' underline, ' '
+  int cursor_row() const;
+  int cursor_col() const;
+  std::string dump() const;
+
+  // Reads output until the predicate holds or the timeout passes.
+  bool wait_until(const std::function<bool()>& ready, int timeout_ms = 5000);
+  bool wait_text(int row, int col, std::string_view text, int timeout_ms = 5000);
+  // The whole screen, text and pairs, as the grid says.
+  ::testing::AssertionResult screen_is(const Grid& expected, int timeout_ms = 5000);
+  bool wait_exit(int timeout_ms = 5000);
+
+  void resize(int new_rows, int new_cols);
+  void hang_up();  // closes the master side, as a terminal that goes away
+
+  bool pump(int timeout_ms);
+  bool reap();
+};
+
+// Bytes a key sends on a terminal type, from its terminfo entry.
+std::string key_bytes(const std::string& term, const std::string& name);
+
+}  // namespace harness

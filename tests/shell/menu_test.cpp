@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "harness/terminal.h"
+
+using harness::Grid;
+using harness::Sandbox;
+using harness::Terminal;
+
+namespace {
+
+const char* const kItems[] = {"NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
+                              "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
+                              "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
+
+// The main screen with item `selected` (1-based) highlighted.
+Grid main_screen(int selected = 1) {
+  Grid g = Grid::blank('2');
+  g.put(4, 4, std::string(16, ' '), '4');
+  for (int j = 0; j < 11; ++j) {
+    g.put(5 + j, 4, " ", '4');
+    g.put(5 + j, 5, kItems[j], j + 1 == selected ? '3' : '4');
+    g.put(5 + j, 19, " ", '4');
+  }
+  g.put(16, 4, std::string(16, ' '), '4');
+  return g;
+}
+
+}  // namespace
+
+TEST(MainMenu, StartScreenCellByCell) {
+  Sandbox box;
+  Terminal t(box);
+  EXPECT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == 24 && t.cursor_col() == 79; })) << t.dump();
+}
+
+TEST(MainMenu, HighlightMovesAndStopsAtBothEnds) {
+  Sandbox box;
+  Terminal t(box);
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  t.key("kcuu1");  // nothing above entry 1
+  t.key("kcud1");
+  EXPECT_TRUE(t.screen_is(main_screen(2)));
+  t.key("kcud1", 12);  // past the last entry
+  EXPECT_TRUE(t.screen_is(main_screen(11)));
+  t.key("kcuu1");
+  EXPECT_TRUE(t.screen_is(main_screen(10)));
+}
+
+TEST(MainMenu, KeysWithoutMeaningAreIgnoredAndF8RedrawsFromEntryOne) {
+  Sandbox box;
+  Terminal t(box);
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  t.key("kcud1", 3);
+  ASSERT_TRUE(t.screen_is(main_screen(4)));
+  t.type("a1 \t");
+  t.key("kf2");
+  t.key("kcub1");
+  EXPECT_TRUE(t.screen_is(main_screen(4)));
+  t.key("kf8");
+  EXPECT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_TRUE(box.runs().empty());
+}
+
+TEST(MainMenu, QuitEndsWithStatusZero) {
+  Sandbox box;
+  Terminal t(box);
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  t.key("kcud1", 10);
+  ASSERT_TRUE(t.screen_is(main_screen(11)));
+  t.key("enter");
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_TRUE(WIFEXITED(t.status));
+  EXPECT_EQ(WEXITSTATUS(t.status), 0);
+}
