@@ -88,8 +88,8 @@ std::vector<std::vector<std::string>> Sandbox::runs() const {
   return all;
 }
 
-void Sandbox::add_tool(const std::string& name) const {
-  fs::create_symlink(FAKE_TOOL_PATH, bin() + "/" + name);
+void Sandbox::add_tool(const std::string& name, const std::string& target) const {
+  fs::create_symlink(target.empty() ? FAKE_TOOL_PATH : target, bin() + "/" + name);
 }
 
 void Sandbox::remove_tool(const std::string& name) const { fs::remove(bin() + "/" + name); }
@@ -126,7 +126,7 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
   std::string program = o.program.empty() ? QUILBEX_BIN : o.program;
-  std::vector<std::string> env = {"TERM=" + term, "PATH=" + box.bin() + ":/usr/bin:/bin",
+  std::vector<std::string> env = {"TERM=" + term, "PATH=" + box.bin(),
                                   "FAKE_LOG=" + box.log_path(), "HOME=" + box.root,
                                   "ESCDELAY=50", "LANG=C", "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1",
                                   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};

@@ -47,8 +47,8 @@ struct Sandbox {
   bool exists(const std::string& path) const;
   // Each run of a fake tool, its argument vector with argv[0] first.
   std::vector<std::vector<std::string>> runs() const;
-  // Makes a fake tool of that name available on PATH.
-  void add_tool(const std::string& name) const;
+  // Makes a tool of that name the only one on PATH: the fake one, or target.
+  void add_tool(const std::string& name, const std::string& target = "") const;
   void remove_tool(const std::string& name) const;
 };
 

@@ -1,31 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "harness/terminal.h"
+#include "harness/quilbex.h"
 
 using harness::Grid;
 using harness::Sandbox;
 using harness::Terminal;
 
-namespace {
-
-const char* const kItems[] = {"NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
-                              "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
-                              "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
-
-// The main screen with item `selected` (1-based) highlighted.
-Grid main_screen(int selected = 1) {
-  Grid g = Grid::blank('2');
-  g.put(4, 4, std::string(16, ' '), '4');
-  for (int j = 0; j < 11; ++j) {
-    g.put(5 + j, 4, " ", '4');
-    g.put(5 + j, 5, kItems[j], j + 1 == selected ? '3' : '4');
-    g.put(5 + j, 19, " ", '4');
-  }
-  g.put(16, 4, std::string(16, ' '), '4');
-  return g;
-}
-
-}  // namespace
+using harness::main_screen;
 
 TEST(MainMenu, StartScreenCellByCell) {
   Sandbox box;

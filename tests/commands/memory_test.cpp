@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "harness/quilbex.h"
+
+using namespace harness;
+
+namespace {
+
+struct MemoryCase {
+  int entry;
+  const char* prompt;
+  const char* word;
+};
+
+const MemoryCase kCases[] = {
+    {3, " <F1> ECRIRE  <AUTRE> ABANDON ", "flash:w:prog.hex"},
+    {4, " <F1> LIRE  <AUTRE> ABANDON ", "eeprom:r:prog.hex"},
+    {5, " <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:prog.hex"},
+};
+
+void settings(const Sandbox& box, const std::string& programmer = "dapa",
+              const std::string& rec = record("prog.hex", "/dev/ttyS0", "m8")) {
+  box.write(box.data() + "programmateur.txt", programmer);
+  box.write(box.data() + "projet/proj.prj", rec);
+}
+
+Grid full_header(Grid g, const std::string& id, const std::string& hex, const std::string& port,
+                 const std::string& uc) {
+  g.put(4, 45, "PROGRAMMATEUR : ", '2').put(4, 61, id, '2');
+  g.put(5, 45, " FICHIER .HEX : ", '2').put(5, 61, hex, '2');
+  g.put(6, 45, " PORT : ", '2').put(6, 53, port, '2');
+  g.put(7, 45, " uc : ", '2').put(7, 51, uc, '2');
+  return g;
+}
+
+}  // namespace
+
+TEST(MemoryCommands, TheRoadOfOneRequestForEachEntry) {
+  for (const MemoryCase& c : kCases) {
+    SCOPED_TRACE(c.entry);
+    Sandbox box;
+    settings(box);
+    Terminal t(box);
+    choose(t, c.entry);
+    Grid g = full_header(main_screen(c.entry), "dapa", "prog.hex", "/dev/ttyS0", "m8");
+    g.put(20, 20, c.prompt, '3');
+    ASSERT_TRUE(t.screen_is(g));
+
+    t.key("kf1");
+    const std::string line = std::string("avrdude -c dapa -P /dev/ttyS0 -p m8 -U ") + c.word;
+    g.put(1, 1, line, '3');
+    g.put(20, 20, "         HIT A KEY           ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    EXPECT_TRUE(box.runs().empty()) << "nothing runs before the key";
+
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    const std::vector<std::vector<std::string>> expected = {
+        {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", c.word}};
+    EXPECT_EQ(box.runs(), expected) << "exactly one run, and no clear";
+
+    t.type("y");
+    EXPECT_TRUE(t.screen_is(main_screen(1)));
+  }
+}
+
+TEST(MemoryCommands, AnyKeyButF1AtThePromptRunsNothingAndStaysFullScreen) {
+  for (const char* key : {"enter", "kf8", "kf2", "kcud1"}) {
+    SCOPED_TRACE(key);
+    Sandbox box;
+    settings(box);
+    Terminal t(box);
+    choose(t, 3);
+    ASSERT_TRUE(t.wait_text(20, 20, kCases[0].prompt));
+    const std::size_t before = t.output.size();
+    t.key(key);
+    EXPECT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_EQ(t.output.find("\x1b[?1049l", before), std::string::npos) << "full-screen mode was left";
+    EXPECT_TRUE(box.runs().empty());
+  }
+}
+
+TEST(MemoryCommands, ALongPortWithShellCharactersIsOneUnchangedArgument) {
+  Sandbox box;
+  const std::string port = "a;b $(x)|`y`&";
+  settings(box, "stk200", record("f w.hex", port, "m328p"));
+  Terminal t(box);
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, kCases[0].prompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_EQ(box.runs().size(), 1u);
+  EXPECT_EQ(box.runs()[0][4], port);
+  EXPECT_EQ(box.runs()[0][8], "flash:w:f w.hex");
+  EXPECT_FALSE(box.exists(box.work() + "/x")) << "no shell ran the port";
+}
+
+TEST(MemoryCommands, AMissingSettingsFileRunsNothingAndSaysWhichEntrySetsIt) {
+  struct Case {
+    bool programmer;
+    bool project;
+    const char* message;
+  };
+  for (Case c : {Case{false, true, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR "},
+                 Case{true, false, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
+                 Case{false, false, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR "}}) {
+    SCOPED_TRACE(c.message);
+    Sandbox box;
+    if (c.programmer) box.write(box.data() + "programmateur.txt", "dapa");
+    if (c.project) box.write(box.data() + "projet/proj.prj", record("prog.hex", "usb", "m8"));
+    Terminal t(box);
+    choose(t, 4);
+    ASSERT_TRUE(t.wait_text(20, 20, c.message));
+    EXPECT_EQ(t.row_pairs(20).substr(20, std::string(c.message).size()),
+              std::string(std::string(c.message).size(), '3'));
+    t.key("kf1");
+    EXPECT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_TRUE(box.runs().empty());
+  }
+}
+
+TEST(MemoryCommands, ATextLongerThanTheRowWrapsOnToTheNextRow) {
+  Sandbox box;
+  settings(box, "pony-stk200", record("abcdefghij.hex", "net:[::1]:4242", "atmega328pb"));
+  Terminal t(box);
+  choose(t, 5);
+  ASSERT_TRUE(t.wait_text(20, 20, kCases[2].prompt));
+  t.key("kf1");
+  const std::string line = "avrdude -c pony-stk200 -P net:[::1]:4242 -p atmega328pb -U eeprom:v:abcdefghij.hex";
+  ASSERT_GT(line.size(), 79u);
+  EXPECT_TRUE(t.wait_text(1, 1, line.substr(0, 79)));
+  EXPECT_TRUE(t.wait_text(2, 0, line.substr(79)));
+}
+
+TEST(MemoryCommands, AToolThatCannotBeStartedIsNamedAndTheMenuComesBack) {
+  Sandbox box;
+  settings(box);
+  box.remove_tool("avrdude");
+  Terminal t(box);
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, kCases[0].prompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(0, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
+  t.type("x");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  t.key("kcud1", 10);
+  t.key("enter");
+  ASSERT_TRUE(t.wait_exit());
+  EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << "one front-end only, ending normally";
+}
