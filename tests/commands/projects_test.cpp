@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "harness/quilbex.h"
+
+using namespace harness;
+
+namespace {
+
+const std::string kOld = record("old.hex", "olderport", "m16");
+
+Grid new_project_form() {
+  Grid g = main_screen(1);
+  g.put(23, 26, " <F1> SAUVEGARDE  <F8>SORTIE ", '1');
+  const char* labels[] = {" PROJET : ", " .HEX   : ", " PORT   : ", " UC     : "};
+  for (int k = 0; k < 4; ++k) {
+    g.put(4 + 2 * k, 40, labels[k], '1');
+    g.put(4 + 2 * k, 50, std::string(14, ' '), '4');
+  }
+  return g;
+}
+
+Grid load_form() {
+  Grid g = main_screen(2);
+  g.put(6, 20, " PROJET : ", '1');
+  g.put(6, 30, std::string(14, ' '), '4');
+  g.put(20, 34, " <F1>=VALID ", '4');
+  return g;
+}
+
+// Types the four fields of the new-project form and validates.
+void create(Terminal& t, const std::string& name, const std::string& hex, const std::string& port,
+            const std::string& uc) {
+  choose(t, 1);
+  EXPECT_TRUE(t.screen_is(new_project_form()));
+  for (const std::string* s : {&name, &hex, &port}) {
+    t.type(*s);
+    t.key("kcud1");
+  }
+  t.type(uc);
+  t.key("kf1");
+}
+
+void load(Terminal& t, const std::string& name) {
+  choose(t, 2);
+  EXPECT_TRUE(t.screen_is(load_form()));
+  t.type(name);
+  t.key("kf1");
+}
+
+struct Projects : ::testing::Test {
+  Sandbox box;
+  void SetUp() override {
+    box.write(box.data() + "programmateur.txt", "dapa");
+    box.write(current(), kOld);
+  }
+  std::string current() const { return box.data() + "projet/proj.prj"; }
+  std::string named(const std::string& n) const { return box.data() + "projet/" + n; }
+};
+
+}  // namespace
+
+TEST_F(Projects, NewProjectWritesFortyFiveBytesAndLeavesTheCurrentOne) {
+  Terminal t(box);
+  create(t, "proj1", "a.hex", "usb", "m8");
+  ASSERT_TRUE(t.screen_is(main_screen(1))) << "back to the menu with no message";
+  EXPECT_EQ(box.read(named("proj1")), record("a.hex", "usb", "m8"));
+  EXPECT_EQ(box.read(current()), kOld);
+}
+
+TEST_F(Projects, ANameWithABlankAndAFourteenCharacterName) {
+  Terminal t(box);
+  create(t, "mon projet", "a b.hex", "usb", "m8");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(named("mon")), std::string("a") + '\0' + "b.hex" + std::string(8, '\0') +
+                                        record("", "usb", "m8").substr(15));
+  create(t, "abcdefghijklmn", "x.hex", "usb", "m8");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(named("abcdefghijklmn")), record("x.hex", "usb", "m8"));
+
+  load(t, "mon projet");
+  EXPECT_TRUE(t.wait_text(5, 45, " FICHIER .HEX : a"));
+  EXPECT_EQ(box.read(current()), box.read(named("mon")));
+}
+
+TEST_F(Projects, ABlankFirstCharacterKeepsTheOperatorInTheForm) {
+  Terminal t(box);
+  choose(t, 1);
+  ASSERT_TRUE(t.screen_is(new_project_form()));
+  t.type("p");
+  t.key("kcud1", 2);
+  t.type("usb");
+  t.key("kf1");  // .HEX and UC are blank: the cursor comes back to .HEX
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 6 && t.cursor_col() == 50; })) << t.dump();
+  t.type("h.hex");
+  t.key("kf1");  // now UC
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 10 && t.cursor_col() == 50; })) << t.dump();
+  EXPECT_FALSE(box.exists(named("p")));
+  t.type("m8");
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(named("p")), record("h.hex", "usb", "m8"));
+}
+
+TEST_F(Projects, CreatingAnExistingNameReplacesItAndProjPrjIsTheCurrentFile) {
+  box.write(named("p"), record("first.hex", "a", "b"));
+  Terminal t(box);
+  create(t, "p", "second.hex", "c", "d");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(named("p")), record("second.hex", "c", "d"));
+  create(t, "proj.prj", "z.hex", "e", "f");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(current()), record("z.hex", "e", "f"));
+}
+
+TEST_F(Projects, LoadShowsTheFullHeaderAndCopiesByteForByte) {
+  const std::string saved = record("prog.hex", "/dev/ttyUSB0", "m328p") ;
+  box.write(named("proj1"), saved);
+  Terminal t(box);
+  load(t, "proj1");
+  Grid g = load_form();
+  g.put(6, 30, "proj1", '4');
+  g.put(4, 45, "PROGRAMMATEUR : dapa", '2');
+  g.put(5, 45, " FICHIER .HEX : prog.hex", '2');
+  g.put(6, 45, " PORT : /dev/ttyUSB0", '2');
+  g.put(7, 45, " uc : m328p", '2');
+  ASSERT_TRUE(t.screen_is(g));
+  EXPECT_EQ(box.read(current()), saved);
+  t.type("k");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+
+  choose(t, 3);  // the memory commands now use it
+  ASSERT_TRUE(t.wait_text(6, 45, " PORT : /dev/ttyUSB0"));
+}
+
+TEST_F(Projects, NamesWithoutAReadableFileShowProjetInexistant) {
+  std::filesystem::create_symlink(current(), named("link"));
+  std::filesystem::create_directories(box.root + "/outside");
+  box.write(box.root + "/outside/x", record("evil.hex", "e", "e"));
+  for (const char* name : {"nothing", ".", "..", "../../x", "link", "a/b"}) {
+    SCOPED_TRACE(name);
+    Terminal t(box);
+    load(t, name);
+    Grid g = load_form();
+    g.put(6, 30, name, '4');
+    g.put(5, 30, " PROJET INEXISTANT ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    EXPECT_EQ(box.read(current()), kOld);
+    t.type("k");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+  }
+}
+
+TEST_F(Projects, F8InEitherFormWritesNothing) {
+  Terminal t(box);
+  choose(t, 1);
+  ASSERT_TRUE(t.screen_is(new_project_form()));
+  t.type("gone");
+  t.key("kf8");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_FALSE(box.exists(named("gone")));
+  box.write(named("gone"), record("g.hex", "g", "g"));
+  choose(t, 2);
+  ASSERT_TRUE(t.screen_is(load_form()));
+  t.type("gone");
+  t.key("kf8");
+  ASSERT_TRUE(t.screen_is(main_screen(1))) << "straight back, no key awaited";
+  EXPECT_EQ(box.read(current()), kOld);
+  EXPECT_EQ(box.read(named("gone")), record("g.hex", "g", "g"));
+}
+
+TEST_F(Projects, NamesThatWouldLeaveTheDirectoryAreRefusedOnCreation) {
+  std::filesystem::create_directories(box.root + "/outside");
+  std::filesystem::create_symlink(box.root + "/outside/target", named("link"));
+  for (const char* name : {"..", ".", "../x", "a/b"}) {
+    SCOPED_TRACE(name);
+    Terminal t(box);
+    create(t, name, "x.hex", "usb", "m8");
+    ASSERT_TRUE(t.wait_text(12, 40, " NOM DE PROJET INVALIDE "));
+    EXPECT_EQ(t.row_pairs(12).substr(40, 24), std::string(24, '3'));
+    t.type("k");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+  }
+  Terminal t(box);
+  create(t, "link", "x.hex", "usb", "m8");
+  ASSERT_TRUE(t.wait_text(12, 40, " ECHEC : PROJET NON ENREGISTRE "));
+  t.type("k");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_FALSE(box.exists(box.root + "/outside/target")) << "the link was not followed";
+  EXPECT_FALSE(box.exists(box.root + "/x"));
+  EXPECT_FALSE(box.exists(box.data() + "x"));
+  EXPECT_EQ(box.read(current()), kOld);
+}
+
+TEST_F(Projects, ANamedFileThatCannotBeCreatedIsSaidAndNothingElseChanges) {
+  std::filesystem::create_directories(named("adir"));
+  Terminal t(box);
+  create(t, "adir", "x.hex", "usb", "m8");
+  ASSERT_TRUE(t.wait_text(12, 40, " ECHEC : PROJET NON ENREGISTRE "));
+  t.type("k");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(current()), kOld);
+  EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "dapa");
+}
+
+TEST_F(Projects, AMissingProjectsDirectoryIsSaidToo) {
+  std::filesystem::remove_all(box.data() + "projet");
+  Terminal t(box);
+  create(t, "p", "x.hex", "usb", "m8");
+  ASSERT_TRUE(t.wait_text(12, 40, " ECHEC : PROJET NON ENREGISTRE "));
+  t.type("k");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_FALSE(box.exists(box.data() + "projet"));
+}
