@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "harness/quilbex.h"
+
+using namespace harness;
+
+namespace {
+
+struct FuseCase {
+  int entry;
+  const char* title;
+  const char* names[8];
+  const char* memory;
+};
+
+const FuseCase kFuses[] = {
+    {6, "LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ",
+     {" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
+     "lfuse"},
+    {7, "HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ",
+     {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "},
+     "hfuse"},
+    {8, "EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ",
+     {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "},
+     "efuse"},
+};
+
+const char* const kPrompt = "  <F1> PROJ OK  <AUTRE>REJET  ";
+const char* const kHelp = "      F1=VALIDATION             F8=ECHAP               ";
+const char* const kConfirm = " <F1> ECRIRE LE BIT FUSIBLE :      <F8> ANNULE ";
+
+Grid short_header(int entry) {
+  Grid g = main_screen(entry);
+  g.put(4, 45, "PROGRAMMATEUR : dapa", '2');
+  g.put(5, 45, " PORT : usb", '2');
+  g.put(6, 45, " UC: ", '2');
+  g.put(6, 51, "m8", '2');
+  return g;
+}
+
+Grid fuse_form(const FuseCase& f, const std::string& bits = "        ") {
+  Grid g = short_header(f.entry);
+  g.put(20, 25, std::string(30, ' '), '2');
+  g.put(2, 24, f.title, '4');
+  g.put(14, 24, kHelp, '4');
+  for (int k = 0; k < 8; ++k) {
+    g.put(4 + k, 24, f.names[k], '4');
+    g.put(4 + k, 32, " ", '4');
+    g.put(4 + k, 33, std::string(1, bits[k]), '3');
+  }
+  return g;
+}
+
+struct Fuses : ::testing::Test {
+  Sandbox box;
+  void SetUp() override {
+    box.write(box.data() + "programmateur.txt", "dapa");
+    box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
+  }
+};
+
+void enter_bits(Terminal& t, const std::string& bits) {
+  for (char b : bits) {
+    t.type(std::string(1, b));
+    t.key("kcud1");  // the last Down validates
+  }
+}
+
+const std::vector<std::string> kArgs = {"-c", "dapa", "-P", "usb", "-p", "m8", "-U"};
+
+std::vector<std::string> avrdude(const std::string& word) {
+  std::vector<std::string> v = {"avrdude"};
+  v.insert(v.end(), kArgs.begin(), kArgs.end());
+  v.push_back(word);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(Fuses, EachFormAndTheByteItWrites) {
+  struct Bits {
+    std::string bits;
+    const char* hex;
+  };
+  const Bits kBits[] = {{"11111111", "0xff"}, {"00000000", "0x0"}, {"10000000", "0x80"}, {"00000001", "0x1"}};
+  for (const FuseCase& f : kFuses) {
+    for (const Bits& b : kBits) {
+      SCOPED_TRACE(std::string(f.memory) + " " + b.bits);
+      Sandbox fresh;
+      fresh.write(fresh.data() + "programmateur.txt", "dapa");
+      fresh.write(fresh.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
+      Terminal t(fresh);
+      choose(t, f.entry);
+      Grid prompt = short_header(f.entry);
+      prompt.put(20, 25, kPrompt, '3');
+      ASSERT_TRUE(t.screen_is(prompt));
+      t.key("kf1");
+      ASSERT_TRUE(t.screen_is(fuse_form(f)));
+      ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 4 && t.cursor_col() == 33; }));
+      enter_bits(t, b.bits);
+      Grid confirm = fuse_form(f, b.bits);
+      confirm.put(14, 24, kConfirm, '4');
+      confirm.put(14, 53, b.hex, '3');
+      ASSERT_TRUE(t.screen_is(confirm));
+      t.key("kf1");
+      const std::string word = std::string(f.memory) + ":w:" + b.hex + ":m";
+      confirm.put(23, 1, "avrdude -c dapa -P usb -p m8 -U " + word, '3');
+      ASSERT_TRUE(t.screen_is(confirm));
+      EXPECT_TRUE(fresh.runs().empty());
+      t.type("x");
+      ASSERT_TRUE(t.wait_until([&] { return t.output.find("FAKE avrdude RAN") != std::string::npos; }));
+      EXPECT_EQ(fresh.runs(), (std::vector<std::vector<std::string>>{{"clear"}, avrdude(word)}));
+      t.type("x");
+      ASSERT_TRUE(t.screen_is(main_screen(1)));
+    }
+  }
+}
+
+TEST_F(Fuses, AHighFuseOf200) {
+  Terminal t(box);
+  choose(t, 7);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[1])));
+  enter_bits(t, "11001000");
+  ASSERT_TRUE(t.wait_text(14, 53, "0xc8"));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c dapa -P usb -p m8 -U hfuse:w:0xc8:m"));
+}
+
+TEST_F(Fuses, ABitOtherThanZeroOrOneKeepsTheForm) {
+  Terminal t(box);
+  choose(t, 6);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[0])));
+  enter_bits(t, "1102 111");  // field 3 holds 2, field 4 a blank
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 7 && t.cursor_col() == 33; })) << t.dump();
+  EXPECT_TRUE(t.screen_is(fuse_form(kFuses[0], "1102 111")));
+  t.type("0");
+  t.key("kcud1");
+  t.type("1");
+  t.key("kf1");
+  EXPECT_TRUE(t.wait_text(14, 53, "0xcf"));
+}
+
+TEST_F(Fuses, NonF1AtEitherPromptOrF8InTheFormRunsNothing) {
+  Terminal t(box);
+  choose(t, 6);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.type("\n");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+
+  choose(t, 8);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[2])));
+  t.type("101");
+  t.key("kf8");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+
+  choose(t, 7);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[1]))) << "a second fuse form starts blank";
+  enter_bits(t, "10101010");
+  ASSERT_TRUE(t.wait_text(14, 53, "0xaa"));
+  t.type("q");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_TRUE(box.runs().empty());
+}
+
+TEST_F(Fuses, ReadingRunsClearAndAvrdudeThreeTimesWithAKeyAfterEach) {
+  const auto before = std::filesystem::directory_iterator(box.work());
+  Terminal t(box);
+  choose(t, 10);
+  Grid prompt = short_header(10);
+  prompt.put(20, 25, kPrompt, '3');
+  ASSERT_TRUE(t.screen_is(prompt));
+  t.key("kf1");
+  const char* words[] = {"lfuse:r:-:h", "hfuse:r:-:h", "efuse:r:-:h"};
+  std::vector<std::vector<std::string>> expected;
+  for (const char* w : words) {
+    expected.push_back({"clear"});
+    expected.push_back(avrdude(w));
+    ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == expected.size(); })) << w;
+    EXPECT_EQ(box.runs(), expected);
+    t.type("k");
+  }
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.runs(), expected);
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(box.work())) entries.push_back(e.path().filename());
+  EXPECT_EQ(entries, std::vector<std::string>{"data"}) << "no file named m, nor any other";
+}
+
+TEST_F(Fuses, ReadingDeclinedLeavesFullScreenAndRunsNothing) {
+  Terminal t(box);
+  choose(t, 10);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.type("n");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_TRUE(box.runs().empty());
+}
+
+TEST_F(Fuses, MissingSettingsShowTheShortHeaderAndRunNothing) {
+  std::filesystem::remove(box.data() + "projet/proj.prj");
+  for (int entry : {6, 10}) {
+    Terminal t(box);
+    choose(t, entry);
+    Grid g = main_screen(entry);
+    g.put(4, 45, "PROGRAMMATEUR : dapa", '2');
+    g.put(5, 45, " PORT : ", '2');
+    g.put(6, 45, " UC: ", '2');
+    g.put(20, 25, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    t.key("kf1");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+  }
+  EXPECT_TRUE(box.runs().empty());
+}
