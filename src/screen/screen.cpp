@@ -41,6 +41,7 @@ attr_t attribut(int pair) {
 // which is not safe inside a handler: the modes from before start and the
 // terminal's own strings that leave full-screen mode, all prepared ahead.
 struct termios modes_initiaux;
+int fd_terminal = STDIN_FILENO;
 bool modes_connus = false;
 std::array<char, 256> sortie_plein_ecran{};
 std::size_t sortie_longueur = 0;
@@ -60,17 +61,28 @@ extern "C" void signal_fatal(int sig) {
     ssize_t ignore = write(STDOUT_FILENO, sortie_plein_ecran.data(), sortie_longueur);
     (void)ignore;
   }
-  if (modes_connus) tcsetattr(STDIN_FILENO, TCSANOW, &modes_initiaux);
+  if (modes_connus) tcsetattr(fd_terminal, TCSANOW, &modes_initiaux);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
 void prepare_sortie() {
-  modes_connus = tcgetattr(STDIN_FILENO, &modes_initiaux) == 0;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    if (tcgetattr(fd, &modes_initiaux) == 0) {
+      fd_terminal = fd;
+      modes_connus = true;
+      break;
+    }
+  }
   struct sigaction sa {};
   sa.sa_handler = signal_fatal;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
+    struct sigaction avant {};
+    sigaction(sig, nullptr, &avant);
+    // A signal ignored by whoever started us (nohup) stays ignored.
+    if (avant.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+  }
 }
 
 void prepare_sequence_de_sortie() {

@@ -1,6 +1,8 @@
 // Stand-in for avrdude and clear: logs its argument vector (one run a line,
 // arguments separated by 0x1f) to $FAKE_LOG, prints a line of its own and
-// exits with $FAKE_STATUS.
+// exits with $FAKE_STATUS; with $FAKE_WAIT set, avrdude waits for a signal.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("FAKE %s RAN\n", name);
+  std::fflush(stdout);
+  // A tool that runs until the operator stops it, as with Ctrl-C.
+  if (std::getenv("FAKE_WAIT") && std::strcmp(name, "avrdude") == 0) pause();
   const char* status = std::getenv("FAKE_STATUS");
   return status ? std::atoi(status) : 0;
 }

@@ -131,9 +131,23 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
                                   "ESCDELAY=50", "LANG=C", "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1",
                                   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
   for (const auto& e : o.extra_env) env.push_back(e);
-  pid = forkpty(&master, nullptr, nullptr, &ws);
+  {
+    // The modes a fresh terminal starts with, written down before the start.
+    int m, sl;
+    openpty(&m, &sl, nullptr, nullptr, &ws);
+    tcgetattr(sl, &initial_modes);
+    close(m);
+    close(sl);
+  }
+  pid = forkpty(&master, nullptr, &initial_modes, &ws);
   if (pid == 0) {
     if (chdir(box.work().c_str()) != 0) _exit(126);
+    if (o.ignore_sighup) signal(SIGHUP, SIG_IGN);
+    if (o.stdin_null) {
+      int null = open("/dev/null", O_RDONLY);
+      dup2(null, 0);
+      close(null);
+    }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -214,7 +228,7 @@ bool Terminal::pump(int timeout_ms) {
 
 bool Terminal::reap() {
   if (exited) return true;
-  if (waitpid(pid, &status, WNOHANG) == pid) exited = true;
+  if (wait4(pid, &status, WNOHANG, &usage) == pid) exited = true;
   return exited;
 }
 
@@ -314,6 +328,27 @@ void Terminal::resize(int new_rows, int new_cols) {
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
   ioctl(master, TIOCSWINSZ, &ws);
+}
+
+bool Terminal::between_runs() const {
+  const std::string proc = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+  std::ifstream children(proc + "/children");
+  std::string child;
+  if (children >> child) return false;
+  std::ifstream status(proc + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigIgn:", 0) == 0) {
+      const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+      return (ignored & (1ull << (SIGINT - 1))) == 0;
+    }
+  }
+  return false;
+}
+
+struct termios Terminal::modes() const {
+  struct termios now {};
+  tcgetattr(master, &now);
+  return now;
 }
 
 void Terminal::hang_up() {

@@ -2,7 +2,9 @@
 // real terminal (libvterm) shows: the text and colour pair of every cell.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,8 @@ struct Options {
   std::string term = "xterm";
   std::vector<std::string> extra_env;  // NAME=value
   std::string program;                 // default: the quilbex under test
+  bool stdin_null = false;             // input from /dev/null: no key can ever come
+  bool ignore_sighup = false;          // as under nohup
 };
 
 struct Terminal {
@@ -71,6 +75,11 @@ struct Terminal {
   bool exited = false;
   int status = 0;
   std::string output;  // every byte the program wrote
+  struct termios initial_modes {};  // the terminal's modes before the program started
+  struct rusage usage {};           // of the program, once it has ended
+
+  // The terminal's modes now, to compare with initial_modes.
+  struct termios modes() const;
 
   Terminal(const Sandbox& box, const Options& options = {});
   ~Terminal();
@@ -98,6 +107,10 @@ struct Terminal {
 
   void resize(int new_rows, int new_cols);
   void hang_up();  // closes the master side, as a terminal that goes away
+
+  // True once the program has no child and its own handler for SIGINT back:
+  // it is past a tool run and waiting for the key.
+  bool between_runs() const;
 
   bool pump(int timeout_ms);
   bool reap();

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "harness/quilbex.h"
+
+using namespace harness;
+
+namespace {
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+void settings(const Sandbox& box) {
+  box.write(box.data() + "programmateur.txt", "dapa");
+  box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
+}
+
+double cpu_seconds(const rusage& u) {
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Brings a program to a state where it waits for a key: the main menu, a
+// form, or a prompt.
+using Reach = void (*)(Terminal&);
+const std::pair<const char*, Reach> kWaits[] = {
+    {"menu", [](Terminal& t) { ASSERT_TRUE(t.screen_is(main_screen(1))); }},
+    {"form",
+     [](Terminal& t) {
+       choose(t, 1);
+       ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
+     }},
+    {"prompt",
+     [](Terminal& t) {
+       choose(t, 3);
+       ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+     }},
+    {"after a tool run",
+     [](Terminal& t) {
+       choose(t, 3);
+       t.key("kf1");
+       t.type("x");
+       ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+       ASSERT_TRUE(t.wait_until([&] { return t.between_runs(); }));
+     }},
+};
+
+}  // namespace
+
+TEST(HangUp, TheProgramEndsWhereverItWaits) {
+  for (bool nohup : {false, true}) {
+    for (const auto& [where, reach] : kWaits) {
+      SCOPED_TRACE(std::string(where) + (nohup ? ", SIGHUP ignored" : ""));
+      Sandbox box;
+      settings(box);
+      Options o;
+      o.ignore_sighup = nohup;
+      Terminal t(box, o);
+      reach(t);
+      t.hang_up();
+      ASSERT_TRUE(t.wait_exit(3000)) << "still running after the hang-up";
+      if (nohup) {
+        EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << t.status;
+      }
+      EXPECT_LT(cpu_seconds(t.usage), 2.0) << "it spun";
+    }
+  }
+}
+
+TEST(EndOfInput, NoKeyCanComeSoTheProgramEndsAndGivesTheTerminalBack) {
+  Sandbox box;
+  Options o;
+  o.stdin_null = true;
+  Terminal t(box, o);
+  ASSERT_TRUE(t.wait_exit(3000));
+  EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0);
+  EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
+}
+
+TEST(Modes, EveryWayOutGivesTheTerminalBackAsItWas) {
+  {
+    SCOPED_TRACE("QUITTER");
+    Sandbox box;
+    Terminal t(box);
+    choose(t, 11);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
+  }
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const auto& [where, reach] : kWaits) {
+      SCOPED_TRACE(std::string(where) + " " + strsignal(sig));
+      Sandbox box;
+      settings(box);
+      Terminal t(box);
+      reach(t);
+      kill(t.pid, sig);
+      ASSERT_TRUE(t.wait_exit());
+      EXPECT_TRUE(WIFSIGNALED(t.status) && WTERMSIG(t.status) == sig);
+      EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
+    }
+  }
+  {
+    SCOPED_TRACE("F8 on a small terminal");
+    Sandbox box;
+    Options o;
+    o.rows = 20;
+    Terminal t(box, o);
+    ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
+    t.key("kf8");
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0);
+    EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
+  }
+}
+
+TEST(Resize, IsNotAKeyAtAPromptOrInAForm) {
+  Sandbox box;
+  settings(box);
+  Terminal t(box);
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+  t.resize(30, 100);
+  ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+  t.resize(25, 80);
+  ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           ")) << "the prompt still took F1";
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  t.type("x");
+
+  choose(t, 2);
+  ASSERT_TRUE(t.wait_text(6, 20, " PROJET : "));
+  t.type("ab");
+  t.resize(26, 90);
+  t.type("c");
+  ASSERT_TRUE(t.wait_text(6, 30, "abc           "));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(5, 30, " PROJET INEXISTANT "));
+}
+
+TEST(SmallTerminal, NoticeUntilItIsLargeEnough) {
+  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 79}}) {
+    SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
+    Sandbox box;
+    Options o;
+    o.rows = rows;
+    o.cols = cols;
+    Terminal t(box, o);
+    ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
+    ASSERT_TRUE(t.wait_text(1, 0, "IL FAUT 25 LIGNES x 80 COLONNES"));
+    t.type("x");
+    t.key("kf1");
+    ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT")) << "other keys are not taken";
+    t.resize(25, 80);
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    choose(t, 11);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(WEXITSTATUS(t.status), 0);
+  }
+}
+
+TEST(SmallTerminal, MadeSmallWhileRunningShowsTheNoticeAtTheNextScreen) {
+  Sandbox box;
+  Terminal t(box);
+  choose(t, 9);
+  ASSERT_TRUE(t.wait_text(14, 21, "PONY-STK200"));
+  t.resize(20, 70);
+  t.key("kcud1", 4);
+  t.key("enter");
+  ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
+  ASSERT_TRUE(t.wait_text(2, 0, "TAILLE ACTUELLE : 20 x 70"));
+  t.resize(25, 80);
+  EXPECT_TRUE(t.screen_is(main_screen(1)));
+}
+
+TEST(Monochrome, MenuAndFormWorkWithAttributesForPairs) {
+  Sandbox box;
+  Options o;
+  o.term = "vt100";
+  Terminal t(box, o);
+  auto highlight_on = [&](int entry) {
+    return t.wait_until([&] {
+      for (int j = 1; j <= 11; ++j) {
+        const char want = j == entry ? 'r' : 'u';
+        if (t.row_attrs(4 + j).substr(5, 14) != std::string(14, want)) return false;
+        if (t.row_text(4 + j).substr(5, 14) != harness::kMainItems[j - 1]) return false;
+      }
+      return true;
+    });
+  };
+  ASSERT_TRUE(highlight_on(1)) << t.dump();
+  t.key("kcud1");
+  ASSERT_TRUE(highlight_on(2)) << t.dump();
+  t.key("kcuu1");
+  ASSERT_TRUE(highlight_on(1)) << t.dump();
+
+  t.key("enter");
+  ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
+  EXPECT_EQ(t.row_attrs(4).substr(40, 10), std::string(10, 'b')) << "labels";
+  EXPECT_EQ(t.row_attrs(4).substr(50, 14), std::string(14, 'u')) << "values";
+  t.type("mono");
+  ASSERT_TRUE(t.wait_text(4, 50, "mono"));
+  for (const char* v : {"m.hex", "usb", "m8"}) {
+    t.key("kcud1");
+    t.type(v);
+  }
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_until([&] { return t.row_text(4).substr(40, 24) == std::string(24, ' '); })) << t.dump();
+  ASSERT_TRUE(highlight_on(1)) << t.dump();
+  EXPECT_EQ(box.read(box.data() + "projet/mono"), record("m.hex", "usb", "m8"));
+}
+
+TEST(ToolRun, CtrlCStopsTheToolNotTheFrontEnd) {
+  Sandbox box;
+  settings(box);
+  Options o;
+  o.extra_env = {"FAKE_WAIT=1"};
+  Terminal t(box, o);
+  choose(t, 3);
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  t.type("\x03");  // Ctrl-C: SIGINT to the terminal's foreground processes
+  ASSERT_TRUE(t.wait_until([&] { return t.between_runs(); }));
+  EXPECT_FALSE(t.reap()) << "the front-end survived";
+  t.type("x");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+}
