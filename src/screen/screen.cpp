@@ -4,6 +4,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,6 +102,14 @@ int touche_brute() {
 
 bool assez_grand() { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS; }
 
+// A resize signalled while curses was not waiting can go unseen: ask the
+// terminal itself.
+void synchronise_taille() {
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
+}
+
 // Nothing is drawn on a terminal that cannot hold the screens: the operator
 // sees why, and either enlarges it or leaves with F8.
 void attend_taille() {
@@ -113,6 +122,7 @@ void attend_taille() {
     sendung(NOIR, 2, 0, taille);
     sendung(NOIR, 3, 0, "AGRANDIR OU <F8> POUR QUITTER");
     int k = touche_brute();
+    synchronise_taille();
     if (k == KEY_F(8)) {
       endscreen();
       std::exit(0);

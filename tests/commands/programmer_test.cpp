@@ -58,9 +58,9 @@ TEST(Programmer, LastChoiceWinsF8AndQuitWriteNothing) {
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE PONY-STK200 ")));
   pick(t, 2);
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ")));
-  pick(t, 2);
-  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ")));
+  pick(t, 2);  // the same screen again: a move shows that the save is done
   t.key("kcud1");
+  ASSERT_TRUE(t.screen_is(prog_screen(2, " VALEUR ENREGISTRE DAPA        ")));
   t.key("kf8");  // the message stays
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ")));
   EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "dapa");

@@ -103,7 +103,6 @@ int ms_left(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-void output_cb(const char* s, size_t len, void* user);
 
 char pair_of(const VTermScreenCell& cell) {
   const bool dfg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
@@ -158,20 +157,12 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   vt = vterm_new(rows, cols);
   vterm_set_utf8(vt, 0);
-  vterm_output_set_callback(vt, output_cb, this);
+  // The terminal answers no queries: quilbex asks none, and echoed random
+  // keys must not turn into answers typed back at it.
   screen = vterm_obtain_screen(vt);
   vterm_screen_reset(screen, 1);
 }
 
-namespace {
-void output_cb(const char* s, size_t len, void* user) {
-  auto* t = static_cast<Terminal*>(user);
-  if (t->master >= 0) {
-    ssize_t ignored = ::write(t->master, s, len);
-    (void)ignored;
-  }
-}
-}  // namespace
 
 Terminal::~Terminal() {
   if (!exited && pid > 0) {
@@ -200,6 +191,12 @@ void Terminal::key(const std::string& name, int times) {
   const std::string bytes = key_bytes(term, name);
   EXPECT_FALSE(bytes.empty()) << "no terminfo string for " << name << " on " << term;
   for (int i = 0; i < times; ++i) send(bytes);
+  wait_input_read();
+}
+
+void Terminal::type(std::string_view text) {
+  send(text);
+  wait_input_read();
 }
 
 bool Terminal::pump(int timeout_ms) {
@@ -343,6 +340,20 @@ bool Terminal::between_runs() const {
     }
   }
   return false;
+}
+
+int Terminal::input_pending() const {
+  if (master < 0) return 0;
+  const int slave = open(ptsname(master), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (slave < 0) return 0;
+  int pending = 0;
+  ioctl(slave, FIONREAD, &pending);
+  close(slave);
+  return pending;
+}
+
+bool Terminal::wait_input_read(int timeout_ms) {
+  return wait_until([&] { return input_pending() == 0; }, timeout_ms);
 }
 
 struct termios Terminal::modes() const {

@@ -86,10 +86,12 @@ struct Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
+  // Writes bytes as typed, without waiting.
   void send(std::string_view bytes);
-  // A key by its terminfo name (kf1, kcud1, ...) or "enter".
+  // A key by its terminfo name (kf1, kcud1, ...) or "enter", then waits
+  // until the program has read it.
   void key(const std::string& name, int times = 1);
-  void type(std::string_view text) { send(text); }
+  void type(std::string_view text);
 
   std::string row_text(int r) const;
   std::string row_pairs(int r) const;
@@ -111,6 +113,10 @@ struct Terminal {
   // True once the program has no child and its own handler for SIGINT back:
   // it is past a tool run and waiting for the key.
   bool between_runs() const;
+
+  // Bytes sent to the program that it has not read yet.
+  int input_pending() const;
+  bool wait_input_read(int timeout_ms = 5000);
 
   bool pump(int timeout_ms);
   bool reap();
