@@ -3,7 +3,10 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test clean
+BENCH_BUILD ?= build-bench
+PREFIX     ?= /usr/local
+
+.PHONY: all run test bench install package clean
 
 all:
 	scripts/install-deps run
@@ -21,5 +24,18 @@ test:
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
+bench:
+	scripts/install-deps bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUILBEX_TESTS=ON \
+	  -DQUILBEX_BENCH=ON -DQUILBEX_DATA_DIR=data/
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilbex floor_menu quilbex_bench fake_tool
+	$(BENCH_BUILD)/quilbex_bench $(BENCH_BUILD)/quilbex $(BENCH_BUILD)/floor_menu
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: all
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

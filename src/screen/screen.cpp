@@ -171,6 +171,9 @@ void endscreen() {
 }
 
 void clrscr() {
+  // Blanks in pair 2 are also the window's background, so that curses may
+  // clear the terminal with one erase instead of writing every cell.
+  wbkgdset(stdscr, ' ' | attribut(NOIR));
   wattrset(stdscr, attribut(NOIR));
   wmove(stdscr, 0, 0);
   for (int r = 0; r < LINES; ++r)

@@ -60,6 +60,7 @@ struct Options {
   std::string term = "xterm";
   std::vector<std::string> extra_env;  // NAME=value
   std::string program;                 // default: the quilbex under test
+  std::vector<std::string> args;       // after argv[0]
   bool stdin_null = false;             // input from /dev/null: no key can ever come
   bool ignore_sighup = false;          // as under nohup
 };
