@@ -136,15 +136,16 @@ struct Session {
     if (!eesave) std::fill(m.eeprom.begin(), m.eeprom.end(), 0xff);
   }
 
-  std::vector<std::uint8_t>* memory(std::uint8_t type, std::uint32_t& byte_address) {
-    if (type == 'F') {
-      byte_address = address * 2;
-      return &emu.mem.flash;
-    }
-    if (type == 'E') {
-      byte_address = address;  // the original protocol: a byte address for the EEPROM
-      return &emu.mem.eeprom;
-    }
+  // The n bytes a page command names from the loaded address (a word address
+  // for the flash, a byte address for the EEPROM in the original protocol),
+  // or nullptr, recorded and refused, when it names no memory or runs past
+  // its end. The caller holds the lock.
+  std::uint8_t* page(std::uint8_t cmd, const std::vector<std::uint8_t>& h, std::size_t n) {
+    std::vector<std::uint8_t>* m = h[2] == 'F' ? &emu.mem.flash : h[2] == 'E' ? &emu.mem.eeprom : nullptr;
+    const std::size_t at = h[2] == 'F' ? address * 2u : address;
+    if (m != nullptr && at + n <= m->size()) return m->data() + at;
+    emu.unknown_commands.push_back(hex({cmd, h[0], h[1], h[2]}));
+    send({INSYNC, FAILED});
     return nullptr;
   }
 
@@ -224,15 +225,10 @@ struct Session {
           auto data = take(n, ok);
           if (!end_of_command(ok)) break;
           std::lock_guard<std::mutex> g(emu.lock);
-          std::uint32_t at;
-          std::vector<std::uint8_t>* m = memory(h[2], at);
-          if (m == nullptr || at + n > m->size()) {
-            emu.unknown_commands.push_back(hex({cmd, h[0], h[1], h[2]}));
-            send({INSYNC, FAILED});
-            break;
+          if (std::uint8_t* at = page(cmd, h, n)) {
+            std::copy(data.begin(), data.end(), at);
+            send({INSYNC, OK});
           }
-          std::copy(data.begin(), data.end(), m->begin() + at);
-          send({INSYNC, OK});
           break;
         }
         case READ_PAGE: {
@@ -240,15 +236,10 @@ struct Session {
           if (!end_of_command(ok)) break;
           const std::size_t n = (h[0] << 8) | h[1];
           std::lock_guard<std::mutex> g(emu.lock);
-          std::uint32_t at;
-          std::vector<std::uint8_t>* m = memory(h[2], at);
-          if (m == nullptr || at + n > m->size()) {
-            emu.unknown_commands.push_back(hex({cmd, h[0], h[1], h[2]}));
-            send({INSYNC, FAILED});
-            break;
-          }
+          std::uint8_t* at = page(cmd, h, n);
+          if (at == nullptr) break;
           std::vector<std::uint8_t> answer = {INSYNC};
-          answer.insert(answer.end(), m->begin() + at, m->begin() + at + n);
+          answer.insert(answer.end(), at, at + n);
           answer.push_back(OK);
           send(answer);
           break;
