@@ -21,11 +21,7 @@ constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON "
 
 void commande_memoire(const CommandeMemoire& c) {
   const Reglages r = entete_complet();
-  if (const char* manque = reglage_manquant()) {
-    sendung(ROUGE, 20, 20, manque);
-    lire_touche();
-    return;
-  }
+  if (!reglages_presents(20, 20)) return;
   sendung(ROUGE, 20, 20, c.invite);
   if (lire_touche() != KEY_F(1)) return;
   const Vecteur v = vecteur(r, c.operation + texte_slot(r.projet, hex_file));

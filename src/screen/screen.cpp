@@ -3,6 +3,7 @@
 #include "screen/screen.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <term.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -110,22 +111,36 @@ void synchronise_taille() {
   if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
 }
 
+void dessine_avis() {
+  clrscr();
+  char taille[64];
+  std::snprintf(taille, sizeof taille, "TAILLE ACTUELLE : %d x %d", LINES, COLS);
+  sendung(NOIR, 0, 0, "TERMINAL TROP PETIT");
+  sendung(NOIR, 1, 0, "IL FAUT 25 LIGNES x 80 COLONNES");
+  sendung(NOIR, 2, 0, taille);
+  sendung(NOIR, 3, 0, "AGRANDIR OU <F8> POUR QUITTER");
+}
+
+// A key is waiting, or the terminal is gone, within the delay.
+bool touche_prete(int delai_ms) {
+  struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+  return poll(&pfd, 1, delai_ms) > 0;
+}
+
 // Nothing is drawn on a terminal that cannot hold the screens: the operator
-// sees why, and either enlarges it or leaves with F8.
+// sees why, and either enlarges it or leaves with F8. The wait wakes a few
+// times a second to look at the size itself, since a resize signalled just
+// before a read blocks would otherwise be seen only at the next key.
 void attend_taille() {
   while (!assez_grand()) {
-    clrscr();
-    char taille[64];
-    std::snprintf(taille, sizeof taille, "TAILLE ACTUELLE : %d x %d", LINES, COLS);
-    sendung(NOIR, 0, 0, "TERMINAL TROP PETIT");
-    sendung(NOIR, 1, 0, "IL FAUT 25 LIGNES x 80 COLONNES");
-    sendung(NOIR, 2, 0, taille);
-    sendung(NOIR, 3, 0, "AGRANDIR OU <F8> POUR QUITTER");
-    int k = touche_brute();
-    synchronise_taille();
-    if (k == KEY_F(8)) {
-      endscreen();
-      std::exit(0);
+    dessine_avis();
+    const int lignes = LINES, colonnes = COLS;
+    while (LINES == lignes && COLS == colonnes) {
+      if (touche_prete(250) && touche_brute() == KEY_F(8)) {
+        endscreen();
+        std::exit(0);
+      }
+      synchronise_taille();
     }
   }
   clrscr();

@@ -48,4 +48,12 @@ Reglages entete_complet() { return entete(lignes_completes); }
 Reglages entete_court() { return entete(lignes_courtes); }
 void sendung_projet() { entete_complet(); }
 
+bool reglages_presents(int row, int col) {
+  const char* manque = reglage_manquant();
+  if (manque == nullptr) return true;
+  sendung(ROUGE, row, col, manque);
+  lire_touche();
+  return false;
+}
+
 }  // namespace quilbex

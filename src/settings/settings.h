@@ -55,5 +55,8 @@ void sendung_projet();
 // The message that a device command shows instead of its prompt when a
 // settings file it needs is missing or unreadable, or nullptr.
 const char* reglage_manquant();
+// Shows that message at the prompt's place in pair 3 and waits for one key;
+// false when a setting is missing, so that the command runs nothing.
+bool reglages_presents(int row, int col);
 
 }  // namespace quilbex
