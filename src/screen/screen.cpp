@@ -164,6 +164,9 @@ void newscreen() {
   couleurs = has_colors();
   if (couleurs) {
     start_color();
+    // Colour 0 stays the terminal's own, so that curses' reset after each
+    // refresh is the plain one: every refresh is a write to the terminal.
+    use_default_colors();
     makepal();
   }
   noecho();
