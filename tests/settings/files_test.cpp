@@ -160,6 +160,12 @@ TEST_F(SettingsFiles, FailedCopyLeavesTheCurrentProjectByteForByte) {
   EXPECT_EQ(get(chemin_courant()), current);
 }
 
+TEST_F(SettingsFiles, CopyThatCannotWriteTheCurrentProjectSaysSo) {
+  put(chemin_projets() + "p1", std::string(45, 'x'));
+  fs::create_directories(chemin_courant());  // a directory where the current project file goes
+  EXPECT_FALSE(cpfich(chemin_projets() + "p1"));
+}
+
 TEST_F(SettingsFiles, WritersCreateOrTruncateAndReportFailure) {
   ProjectRecord r = fait_record((std::string(14, 'n') + "a.hex         usb           m8            ").c_str());
   ASSERT_TRUE(ecrit_projet(chemin_projets() + "p", r));
