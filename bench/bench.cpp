@@ -40,11 +40,21 @@ bool menu_with(Terminal& t, int selected) {
   return t.wait_until([&] { return cursor_parked(t) && t.screen_is(main_screen(selected), 0); }, 10000);
 }
 
-// Output stays silent for a moment after the screen is right: bytes written
-// later than this would be missed, so make sure the program has stopped.
+// Reads what the program still writes once the screen is right, until 20 ms
+// pass without a byte, so that every byte of the step is counted.
 void settle(Terminal& t) {
   while (t.pump(20)) {
   }
+}
+
+// Time to the whole menu and the bytes it took, for a program drawing the
+// quilbex main menu.
+bool start_figures(Terminal& t, Clock::time_point t0, Figures& f) {
+  if (!menu_with(t, 1)) return false;
+  f.add("start to whole menu (ms)", ms_since(t0));
+  settle(t);
+  f.add("bytes: start screen", static_cast<double>(t.output.size()));
+  return true;
 }
 
 void quilbex_run(const std::string& binary, Figures& f) {
@@ -55,10 +65,7 @@ void quilbex_run(const std::string& binary, Figures& f) {
   o.program = binary;
   const auto t0 = Clock::now();
   Terminal t(box, o);
-  if (!menu_with(t, 1)) return;
-  f.add("start to whole menu (ms)", ms_since(t0));
-  settle(t);
-  f.add("bytes: start screen", static_cast<double>(t.output.size()));
+  if (!start_figures(t, t0, f)) return;
 
   std::size_t mark = t.output.size();
   t.send(key_bytes(t.term, "kcud1"));
@@ -97,7 +104,6 @@ void quilbex_run(const std::string& binary, Figures& f) {
   menu_with(t, 1);
   f.add("tool end + key to menu (ms)", ms_since(k0));
 
-  t.send(std::string(10 * key_bytes(t.term, "kcud1").size(), '\0'));  // nothing: NULs are ignored
   for (int i = 0; i < 10; ++i) t.send(key_bytes(t.term, "kcud1"));
   menu_with(t, 11);
   t.send("\r");
@@ -148,10 +154,7 @@ void floor_run(const std::string& binary, Figures& f) {
   o.program = binary;
   const auto t0 = Clock::now();
   Terminal t(box, o);
-  if (!menu_with(t, 1)) return;
-  f.add("start to whole menu (ms)", ms_since(t0));
-  settle(t);
-  f.add("bytes: start screen", static_cast<double>(t.output.size()));
+  if (!start_figures(t, t0, f)) return;
   t.send("x");
   t.wait_exit(10000);
   f.add("peak resident memory (KiB)", static_cast<double>(t.usage.ru_maxrss));

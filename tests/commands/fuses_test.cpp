@@ -53,13 +53,23 @@ Grid fuse_form(const FuseCase& f, const std::string& bits = "        ") {
   return g;
 }
 
+void settings(const Sandbox& box) {
+  box.write(box.data() + "programmateur.txt", "dapa");
+  box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
+}
+
 struct Fuses : ::testing::Test {
   Sandbox box;
-  void SetUp() override {
-    box.write(box.data() + "programmateur.txt", "dapa");
-    box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
-  }
+  void SetUp() override { settings(box); }
 };
+
+// From the main menu to the blank form of a fuse, through its prompt.
+void open_form(Terminal& t, const FuseCase& f) {
+  choose(t, f.entry);
+  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(fuse_form(f)));
+}
 
 void enter_bits(Terminal& t, const std::string& bits) {
   for (char b : bits) {
@@ -79,7 +89,7 @@ std::vector<std::string> avrdude(const std::string& word) {
 
 }  // namespace
 
-TEST_F(Fuses, EachFormAndTheByteItWrites) {
+TEST(FuseForms, EachFormAndTheByteItWrites) {
   struct Bits {
     std::string bits;
     const char* hex;
@@ -88,10 +98,9 @@ TEST_F(Fuses, EachFormAndTheByteItWrites) {
   for (const FuseCase& f : kFuses) {
     for (const Bits& b : kBits) {
       SCOPED_TRACE(std::string(f.memory) + " " + b.bits);
-      Sandbox fresh;
-      fresh.write(fresh.data() + "programmateur.txt", "dapa");
-      fresh.write(fresh.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
-      Terminal t(fresh);
+      Sandbox box;
+      settings(box);
+      Terminal t(box);
       choose(t, f.entry);
       Grid prompt = short_header(f.entry);
       prompt.put(20, 25, kPrompt, '3');
@@ -108,10 +117,10 @@ TEST_F(Fuses, EachFormAndTheByteItWrites) {
       const std::string word = std::string(f.memory) + ":w:" + b.hex + ":m";
       confirm.put(23, 1, "avrdude -c dapa -P usb -p m8 -U " + word, '3');
       ASSERT_TRUE(t.screen_is(confirm));
-      EXPECT_TRUE(fresh.runs().empty());
+      EXPECT_TRUE(box.runs().empty());
       t.type("x");
       ASSERT_TRUE(t.wait_until([&] { return t.output.find("FAKE avrdude RAN") != std::string::npos; }));
-      EXPECT_EQ(fresh.runs(), (std::vector<std::vector<std::string>>{{"clear"}, avrdude(word)}));
+      EXPECT_EQ(box.runs(), (std::vector<std::vector<std::string>>{{"clear"}, avrdude(word)}));
       t.type("x");
       ASSERT_TRUE(t.screen_is(main_screen(1)));
     }
@@ -120,10 +129,7 @@ TEST_F(Fuses, EachFormAndTheByteItWrites) {
 
 TEST_F(Fuses, AHighFuseOf200) {
   Terminal t(box);
-  choose(t, 7);
-  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
-  t.key("kf1");
-  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[1])));
+  open_form(t, kFuses[1]);
   enter_bits(t, "11001000");
   ASSERT_TRUE(t.wait_text(14, 53, "0xc8"));
   t.key("kf1");
@@ -132,10 +138,7 @@ TEST_F(Fuses, AHighFuseOf200) {
 
 TEST_F(Fuses, ABitOtherThanZeroOrOneKeepsTheForm) {
   Terminal t(box);
-  choose(t, 6);
-  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
-  t.key("kf1");
-  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[0])));
+  open_form(t, kFuses[0]);
   enter_bits(t, "1102 111");  // field 3 holds 2, field 4 a blank
   ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 7 && t.cursor_col() == 33; })) << t.dump();
   EXPECT_TRUE(t.screen_is(fuse_form(kFuses[0], "1102 111")));
@@ -153,18 +156,12 @@ TEST_F(Fuses, NonF1AtEitherPromptOrF8InTheFormRunsNothing) {
   t.type("\n");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
 
-  choose(t, 8);
-  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
-  t.key("kf1");
-  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[2])));
+  open_form(t, kFuses[2]);
   t.type("101");
   t.key("kf8");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
 
-  choose(t, 7);
-  ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
-  t.key("kf1");
-  ASSERT_TRUE(t.screen_is(fuse_form(kFuses[1]))) << "a second fuse form starts blank";
+  open_form(t, kFuses[1]);  // a second fuse form starts blank
   enter_bits(t, "10101010");
   ASSERT_TRUE(t.wait_text(14, 53, "0xaa"));
   t.type("q");

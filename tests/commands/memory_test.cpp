@@ -33,6 +33,15 @@ Grid full_header(Grid g, const std::string& id, const std::string& hex, const st
   return g;
 }
 
+// Through the write-flash prompt to the key that hands the terminal over.
+void up_to_the_tool(Terminal& t) {
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, kCases[0].prompt));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+}
+
 }  // namespace
 
 TEST(MemoryCommands, TheRoadOfOneRequestForEachEntry) {
@@ -85,11 +94,7 @@ TEST(MemoryCommands, ALongPortWithShellCharactersIsOneUnchangedArgument) {
   const std::string port = "a;b $(x)|`y`&";
   settings(box, "stk200", record("f w.hex", port, "m328p"));
   Terminal t(box);
-  choose(t, 3);
-  ASSERT_TRUE(t.wait_text(20, 20, kCases[0].prompt));
-  t.key("kf1");
-  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-  t.type("x");
+  up_to_the_tool(t);
   ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
   ASSERT_EQ(box.runs().size(), 1u);
   EXPECT_EQ(box.runs()[0][4], port);
@@ -139,11 +144,7 @@ TEST(MemoryCommands, AToolThatCannotBeStartedIsNamedAndTheMenuComesBack) {
   settings(box);
   box.remove_tool("avrdude");
   Terminal t(box);
-  choose(t, 3);
-  ASSERT_TRUE(t.wait_text(20, 20, kCases[0].prompt));
-  t.key("kf1");
-  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-  t.type("x");
+  up_to_the_tool(t);
   ASSERT_TRUE(t.wait_text(0, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
   t.type("x");
   ASSERT_TRUE(t.screen_is(main_screen(1)));

@@ -52,8 +52,6 @@ Sandbox::Sandbox() {
 
 Sandbox::~Sandbox() {
   std::error_code ec;
-  fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::permissions(data() + "projet", fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(root, ec);
 }
 
