@@ -40,7 +40,7 @@ struct Ouverture {
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
   Ouverture o{entete_court(), false};
-  if (!reglages_presents(20, 25)) return std::nullopt;
+  if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
   sendung(ROUGE, 20, 25, INVITE);
   o.accepte = lire_touche() == KEY_F(1);
   sendung(NOIR, 20, 25, EFFACE_INVITE);

@@ -13,18 +13,21 @@ namespace {
 struct CommandeMemoire {
   const char* invite;
   const char* operation;  // followed by the project's .HEX file
+  char format;            // written out only after a name with a colon
 };
 
-constexpr CommandeMemoire ecriture_flash = {" <F1> ECRIRE  <AUTRE> ABANDON ", "flash:w:"};
-constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ", "eeprom:r:"};
-constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:"};
+// Auto-detection when avrdude reads the file; raw, its default for output,
+// when it writes it (auto-detection would guess from the file it replaces).
+constexpr CommandeMemoire ecriture_flash = {" <F1> ECRIRE  <AUTRE> ABANDON ", "flash:w:", 'a'};
+constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ", "eeprom:r:", 'r'};
+constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:", 'a'};
 
 void commande_memoire(const CommandeMemoire& c) {
   const Reglages r = entete_complet();
-  if (!reglages_presents(20, 20)) return;
+  if (!reglages_presents(r, true, 20, 20)) return;
   sendung(ROUGE, 20, 20, c.invite);
   if (lire_touche() != KEY_F(1)) return;
-  const Vecteur v = vecteur(r, c.operation + texte_slot(r.projet, hex_file));
+  const Vecteur v = vecteur(r, mot_memoire(c.operation, texte_projet(r, hex_file), c.format));
   sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
   sendung(ROUGE, 20, 20, "         HIT A KEY           ");
   lire_touche();

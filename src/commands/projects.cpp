@@ -42,10 +42,11 @@ void charge_proj() {
   sendung(CYAN, 20, 34, AIDE_CHARGE);
   if (verif() != 0) return;
   const std::string nom = nom_projet(p.values);
-  if (nom_valide(nom) && cpfich(chemin_projets() + nom))
+  const Copie copie = nom_valide(nom) ? cpfich(chemin_projets() + nom) : Copie::source_illisible;
+  if (copie == Copie::faite)
     sendung_projet();
   else
-    sendung(ROUGE, 5, 30, INEXISTANT);
+    sendung(ROUGE, 5, 30, copie == Copie::echec_ecriture ? ECHEC_ECRITURE : INEXISTANT);
   lire_touche();
 }
 

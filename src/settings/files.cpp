@@ -1,44 +1,17 @@
 // The settings files: each is opened, used and closed within one call.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <memory>
-
+#include "settings/fichier.h"
 #include "settings/settings.h"
 
 namespace quilbex {
 namespace {
 
-struct Fermeture {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using Fichier = std::unique_ptr<std::FILE, Fermeture>;
+bool imprimable(char c) { return c >= '!' && c <= '~'; }
 
-Fichier ouvre(const std::string& path, const char* mode) {
-  return Fichier(std::fopen(path.c_str(), mode));
-}
-
-// Named project files come from a typed name: never follow a link there.
-Fichier ouvre_sans_lien(const std::string& path, int flags, const char* mode) {
-  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* f = ::fdopen(fd, mode);
-  if (f == nullptr) ::close(fd);
-  return Fichier(f);
-}
-
-bool lisible(const std::string& path) {
-  Fichier f = ouvre(path, "rb");
-  if (!f) return false;
-  std::fgetc(f.get());
-  return !std::ferror(f.get());
-}
-
-bool ecrit_tout(Fichier f, const char* data, std::size_t n) {
-  if (!f) return false;
-  const bool ecrit = std::fwrite(data, 1, n, f.get()) == n;
-  return std::fclose(f.release()) == 0 && ecrit;
+// The text before the first byte that is no printable character.
+std::string texte_imprimable(const char* debut, std::size_t max) {
+  std::size_t n = 0;
+  while (n < max && imprimable(debut[n])) ++n;
+  return std::string(debut, n);
 }
 
 }  // namespace
@@ -59,10 +32,7 @@ ProjectRecord fait_record(const char* values) {
 }
 
 std::string texte_slot(const ProjectRecord& record, Slot slot) {
-  const char* debut = record.data() + slot * SLOT;
-  std::size_t n = 0;
-  while (n < TEXTE_SLOT && debut[n] != '\0') ++n;
-  return std::string(debut, n);
+  return texte_imprimable(record.data() + slot * SLOT, TEXTE_SLOT);
 }
 
 std::string nom_projet(const char* field) {
@@ -75,48 +45,52 @@ bool nom_valide(std::string_view nom) {
   return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string_view::npos;
 }
 
-std::string lit_programmateur() {
-  std::string id;
-  Fichier f = ouvre(chemin_programmateur(), "rb");
-  if (!f) return id;
-  // A file edited by hand may end its line; the id stops there.
-  for (int c; id.size() < 13 && (c = std::fgetc(f.get())) != EOF;) {
-    if (c == '\n' || c == '\r') break;
-    id.push_back(static_cast<char>(c));
-  }
-  return id;
+std::optional<std::string> lit_programmateur() {
+  const std::optional<std::string> contenu = lit_fichier(chemin_programmateur(), ID_MAX);
+  if (!contenu) return std::nullopt;
+  // A line end left by an editor, or any other control byte, ends the id.
+  return texte_imprimable(contenu->data(), contenu->size());
 }
 
-ProjectRecord lit_projet() {
+namespace {
+
+std::optional<ProjectRecord> lit_record(const std::string& path) {
+  const std::optional<std::string> contenu = lit_fichier(path, RECORD);
+  if (!contenu) return std::nullopt;
   ProjectRecord r{};
-  Fichier f = ouvre(chemin_courant(), "rb");
-  if (f) std::fread(r.data(), 1, r.size(), f.get());
+  contenu->copy(r.data(), r.size());
   return r;
 }
 
-bool cpfich(const std::string& path) {
-  ProjectRecord r{};
-  {
-    Fichier source = ouvre_sans_lien(path, O_RDONLY, "rb");
-    if (!source) return false;
-    std::fread(r.data(), 1, r.size(), source.get());
-    if (std::ferror(source.get())) return false;
-  }
-  return ecrit_tout(ouvre(chemin_courant(), "wb"), r.data(), r.size());
+std::string_view octets(const ProjectRecord& r) { return {r.data(), r.size()}; }
+
+}  // namespace
+
+std::optional<ProjectRecord> lit_projet() { return lit_record(chemin_courant()); }
+
+Copie cpfich(const std::string& path) {
+  const std::optional<ProjectRecord> r = lit_record(path);
+  if (!r) return Copie::source_illisible;
+  return remplace_fichier(chemin_courant(), octets(*r)) ? Copie::faite : Copie::echec_ecriture;
 }
 
 bool ecrit_projet(const std::string& path, const ProjectRecord& record) {
-  return ecrit_tout(ouvre_sans_lien(path, O_WRONLY | O_CREAT | O_TRUNC, "wb"), record.data(),
-                    record.size());
+  return remplace_fichier(path, octets(record));
 }
 
-bool ecrit_programmateur(std::string_view id) {
-  return ecrit_tout(ouvre(chemin_programmateur(), "w+"), id.data(), id.size());
+bool ecrit_programmateur(std::string_view id) { return remplace_fichier(chemin_programmateur(), id); }
+
+std::string id_programmateur(const Reglages& r) { return r.programmateur.value_or(""); }
+
+std::string texte_projet(const Reglages& r, Slot slot) {
+  return r.projet ? texte_slot(*r.projet, slot) : std::string();
 }
 
-const char* reglage_manquant() {
-  if (!lisible(chemin_programmateur())) return " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
-  if (!lisible(chemin_courant())) return " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
+const char* reglage_manquant(const Reglages& r, bool avec_hex) {
+  if (id_programmateur(r).empty()) return " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
+  const bool incomplet = texte_projet(r, port).empty() || texte_projet(r, uc).empty() ||
+                         (avec_hex && texte_projet(r, hex_file).empty());
+  if (incomplet) return " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
   return nullptr;
 }
 

@@ -33,11 +33,11 @@ Reglages entete(const std::array<LigneEntete, N>& lignes) {
   Reglages r;
   r.programmateur = lit_programmateur();
   sendung(NOIR, 4, COLONNE, "PROGRAMMATEUR : ");
-  sendung(NOIR, 4, 61, r.programmateur.c_str());
+  sendung(NOIR, 4, 61, id_programmateur(r).c_str());
   r.projet = lit_projet();
   for (const LigneEntete& l : lignes) {
     sendung(NOIR, l.row, COLONNE, l.label);
-    sendung(NOIR, l.row, l.value_col, texte_slot(r.projet, l.slot).c_str());
+    sendung(NOIR, l.row, l.value_col, texte_projet(r, l.slot).c_str());
   }
   return r;
 }
@@ -48,8 +48,8 @@ Reglages entete_complet() { return entete(lignes_completes); }
 Reglages entete_court() { return entete(lignes_courtes); }
 void sendung_projet() { entete_complet(); }
 
-bool reglages_presents(int row, int col) {
-  const char* manque = reglage_manquant();
+bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
+  const char* manque = reglage_manquant(r, avec_hex);
   if (manque == nullptr) return true;
   sendung(ROUGE, row, col, manque);
   lire_touche();

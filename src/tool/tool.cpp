@@ -16,8 +16,16 @@ extern char** environ;
 namespace quilbex {
 
 Vecteur vecteur(const Reglages& r, std::string_view operation) {
-  return {"avrdude", "-c", r.programmateur, "-P", texte_slot(r.projet, port),
-          "-p", texte_slot(r.projet, uc), "-U", std::string(operation)};
+  return {"avrdude", "-c", id_programmateur(r), "-P", texte_projet(r, port),
+          "-p", texte_projet(r, uc), "-U", std::string(operation)};
+}
+
+std::string mot_memoire(std::string_view operation, std::string_view fichier, char format) {
+  std::string mot = std::string(operation) + std::string(fichier);
+  // avrdude reads a format, or literal bytes, after a colon in the file
+  // name; a format of our own after it keeps the whole name a file.
+  if (fichier.find(':') != std::string_view::npos) mot += std::string(":") + format;
+  return mot;
 }
 
 std::string ligne_affichee(const Vecteur& v) {

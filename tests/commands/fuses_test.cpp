@@ -197,8 +197,12 @@ TEST_F(Fuses, ReadingDeclinedLeavesFullScreenAndRunsNothing) {
   Terminal t(box);
   choose(t, 10);
   ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+  const std::size_t before = t.output.size();
   t.type("n");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
+  const std::size_t left = t.output.find("\x1b[?1049l", before);
+  ASSERT_NE(left, std::string::npos) << "full-screen mode was not left";
+  EXPECT_NE(t.output.find("\x1b[?1049h", left), std::string::npos) << "and entered again for the menu";
   EXPECT_TRUE(box.runs().empty());
 }
 

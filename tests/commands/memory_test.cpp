@@ -91,14 +91,14 @@ TEST(MemoryCommands, AnyKeyButF1AtThePromptRunsNothingAndStaysFullScreen) {
 
 TEST(MemoryCommands, ALongPortWithShellCharactersIsOneUnchangedArgument) {
   Sandbox box;
-  const std::string port = "a;b $(x)|`y`&";
-  settings(box, "stk200", record("f w.hex", port, "m328p"));
+  const std::string port = "a;b$(x)|`y`&";
+  settings(box, "stk200", record("f>w.hex", port, "m328p"));
   Terminal t(box);
   up_to_the_tool(t);
   ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
   ASSERT_EQ(box.runs().size(), 1u);
   EXPECT_EQ(box.runs()[0][4], port);
-  EXPECT_EQ(box.runs()[0][8], "flash:w:f w.hex");
+  EXPECT_EQ(box.runs()[0][8], "flash:w:f>w.hex");
   EXPECT_FALSE(box.exists(box.work() + "/x")) << "no shell ran the port";
 }
 

@@ -138,8 +138,10 @@ TEST_F(Projects, LoadShowsTheFullHeaderAndCopiesByteForByte) {
 
 TEST_F(Projects, NamesWithoutAReadableFileShowProjetInexistant) {
   std::filesystem::create_symlink(current(), named("link"));
-  std::filesystem::create_directories(box.root + "/outside");
-  box.write(box.root + "/outside/x", record("evil.hex", "e", "e"));
+  // Where "../../x" leads from the projects directory: the working directory.
+  box.write(box.work() + "/x", record("evil.hex", "e", "e"));
+  std::filesystem::create_directories(box.data() + "projet/a");
+  box.write(box.data() + "projet/a/b", record("evil.hex", "e", "e"));
   for (const char* name : {"nothing", ".", "..", "../../x", "link", "a/b"}) {
     SCOPED_TRACE(name);
     Terminal t(box);

@@ -187,3 +187,16 @@ TEST_F(RealAvrdude, WriteFusesBitByBitThenReadAllThree) {
   EXPECT_LT(high, ext);
   EXPECT_FALSE(box.exists(box.work() + "/m")) << "nothing written to a file named m";
 }
+
+TEST_F(RealAvrdude, AHexNameWithAColonIsWrittenFromThatFile) {
+  // Without its format written out, avrdude would take "0x0c,0x94:m" for
+  // two literal bytes and write them instead of the file.
+  std::string text;
+  const std::vector<std::uint8_t> flash = image(text);
+  box.write(box.work() + "/0x0c,0x94:m", text);
+  box.write(box.data() + "projet/proj.prj", record("0x0c,0x94:m", emu.address(), "m328p"));
+
+  memory_entry(3, "bytes of flash verified");
+  const device::Memories m = emu.dump();
+  EXPECT_TRUE(std::equal(flash.begin(), flash.end(), m.flash.begin()));
+}

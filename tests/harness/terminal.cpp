@@ -140,6 +140,11 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
   if (pid == 0) {
     if (chdir(box.work().c_str()) != 0) _exit(126);
     if (o.ignore_sighup) signal(SIGHUP, SIG_IGN);
+    if (o.ignore_sigxfsz) signal(SIGXFSZ, SIG_IGN);
+    if (o.no_file_writes) {
+      struct rlimit none {0, 0};
+      setrlimit(RLIMIT_FSIZE, &none);
+    }
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);
       dup2(null, 0);

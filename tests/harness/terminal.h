@@ -63,6 +63,10 @@ struct Options {
   std::vector<std::string> args;       // after argv[0]
   bool stdin_null = false;             // input from /dev/null: no key can ever come
   bool ignore_sighup = false;          // as under nohup
+  // ulimit -f 0: every write into a regular file fails with EFBIG when
+  // SIGXFSZ is ignored, and kills the program by SIGXFSZ when it is not.
+  bool no_file_writes = false;
+  bool ignore_sigxfsz = false;
 };
 
 struct Terminal {

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +39,14 @@ struct SettingsFiles : ::testing::Test {
     return s.str();
   }
 };
+
+std::string record_of(const std::string& hex, const std::string& port, const std::string& uc) {
+  std::string r(45, '\0');
+  r.replace(0, hex.size(), hex);
+  r.replace(15, port.size(), port);
+  r.replace(30, uc.size(), uc);
+  return r;
+}
 
 std::string bytes(std::initializer_list<int> b) {
   std::string s;
@@ -106,13 +116,18 @@ TEST_F(SettingsFiles, ProgrammerIdIsTheFirstLineUpToThirteenCharacters) {
                         {"", ""},
                         {"usbasp\n", "usbasp"},
                         {"usbasp\r\n", "usbasp"},
-                        {"stk500v1\nignored", "stk500v1"}};
+                        {"stk500v1\nignored", "stk500v1"},
+                        {"us\bbasp", "us"},
+                        {"dapa\tx", "dapa"},
+                        {"\x1b]0;pwned\a", ""},
+                        {"da pa", "da"},
+                        {"caf\xc3\xa9", "caf"}};
   for (const Case& c : cases) {
     put(chemin_programmateur(), c.content);
     EXPECT_EQ(lit_programmateur(), c.id) << c.content;
   }
   fs::remove(chemin_programmateur());
-  EXPECT_EQ(lit_programmateur(), "");
+  EXPECT_EQ(lit_programmateur(), std::nullopt);
 }
 
 TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
@@ -128,22 +143,29 @@ TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
                  Case{60, "h.hex", "usb", "m8"}}) {
     std::string content = (full + std::string(15, 'q')).substr(0, c.length);
     put(chemin_courant(), content);
-    const ProjectRecord r = lit_projet();
+    const ProjectRecord r = lit_projet().value();
     EXPECT_EQ(texte_slot(r, hex_file), c.hex) << c.length;
     EXPECT_EQ(texte_slot(r, port), c.port) << c.length;
     EXPECT_EQ(texte_slot(r, uc), c.uc) << c.length;
   }
+  put(chemin_courant(), record_of("a\rb.hex", "/dev/tty\x1b[2J", "\tm8"));
+  const ProjectRecord r = lit_projet().value();
+  EXPECT_EQ(texte_slot(r, hex_file), "a") << "a control byte ends a slot text";
+  EXPECT_EQ(texte_slot(r, port), "/dev/tty");
+  EXPECT_EQ(texte_slot(r, uc), "");
+  fs::remove(chemin_courant());
+  EXPECT_EQ(lit_projet(), std::nullopt);
 }
 
 TEST_F(SettingsFiles, CopyMakesASavedProjectCurrent) {
   const std::string saved = std::string("x.hex") + std::string(40, '\0');
   put(chemin_projets() + "p1", saved);
   put(chemin_courant(), "old");
-  ASSERT_TRUE(cpfich(chemin_projets() + "p1"));
+  ASSERT_EQ(cpfich(chemin_projets() + "p1"), Copie::faite);
   EXPECT_EQ(get(chemin_courant()), saved);
 
   put(chemin_projets() + "short", "ab");
-  ASSERT_TRUE(cpfich(chemin_projets() + "short"));
+  ASSERT_EQ(cpfich(chemin_projets() + "short"), Copie::faite);
   EXPECT_EQ(get(chemin_courant()), std::string("ab") + std::string(43, '\0'));
 }
 
@@ -152,44 +174,117 @@ TEST_F(SettingsFiles, FailedCopyLeavesTheCurrentProjectByteForByte) {
   put(chemin_courant(), current);
   fs::create_directories(chemin_projets() + "adir");
   fs::create_symlink(fs::absolute(chemin_courant()), chemin_projets() + "link");
-  for (const char* source : {"missing", "adir", ".", "link"}) {
-    EXPECT_FALSE(cpfich(chemin_projets() + source)) << source;
+  ASSERT_EQ(mkfifo((chemin_projets() + "fifo").c_str(), 0666), 0);
+  for (const char* source : {"missing", "adir", ".", "link", "fifo"}) {
+    EXPECT_EQ(cpfich(chemin_projets() + source), Copie::source_illisible) << source;
     EXPECT_EQ(get(chemin_courant()), current) << source;
   }
-  EXPECT_TRUE(cpfich(chemin_courant())) << "the project named proj.prj";
+  EXPECT_EQ(cpfich(chemin_courant()), Copie::faite) << "the project named proj.prj";
   EXPECT_EQ(get(chemin_courant()), current);
 }
 
 TEST_F(SettingsFiles, CopyThatCannotWriteTheCurrentProjectSaysSo) {
   put(chemin_projets() + "p1", std::string(45, 'x'));
   fs::create_directories(chemin_courant());  // a directory where the current project file goes
-  EXPECT_FALSE(cpfich(chemin_projets() + "p1"));
+  EXPECT_EQ(cpfich(chemin_projets() + "p1"), Copie::echec_ecriture);
 }
 
-TEST_F(SettingsFiles, WritersCreateOrTruncateAndReportFailure) {
+TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   ProjectRecord r = fait_record((std::string(14, 'n') + "a.hex         usb           m8            ").c_str());
+  put(chemin_projets() + "p", std::string(60, 'o'));
   ASSERT_TRUE(ecrit_projet(chemin_projets() + "p", r));
   EXPECT_EQ(get(chemin_projets() + "p"), std::string(r.data(), r.size()));
 
+  ::umask(027);
   ASSERT_TRUE(ecrit_programmateur("pony-stk200"));
   ASSERT_TRUE(ecrit_programmateur("dapa"));
   EXPECT_EQ(get(chemin_programmateur()), "dapa");
+  EXPECT_EQ(fs::status(chemin_programmateur()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+      << "0666 less the umask";
+  ::umask(022);
 
-  fs::create_directories(chemin_projets() + "adir");
-  EXPECT_FALSE(ecrit_projet(chemin_projets() + "adir", r));
-  fs::create_symlink("/tmp/quilbex-should-not-exist", chemin_projets() + "link");
-  EXPECT_FALSE(ecrit_projet(chemin_projets() + "link", r));
-  EXPECT_FALSE(fs::exists("/tmp/quilbex-should-not-exist"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(DATA_DIR)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"programmateur.txt", "projet"})) << "no file left beside";
   EXPECT_FALSE(ecrit_projet(std::string(DATA_DIR) + "nodir/p", r));
 }
 
-TEST_F(SettingsFiles, MissingSettingNamesTheEntryThatSetsIt) {
-  EXPECT_STREQ(reglage_manquant(), " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ");
-  put(chemin_programmateur(), "");
-  EXPECT_STREQ(reglage_manquant(), " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ");
-  fs::create_directories(chemin_courant());
-  EXPECT_STREQ(reglage_manquant(), " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ") << "a directory is unreadable";
-  fs::remove(chemin_courant());
-  put(chemin_courant(), "");
-  EXPECT_EQ(reglage_manquant(), nullptr);
+TEST_F(SettingsFiles, WritersRefuseAnythingButARegularFileAndChangeNothing) {
+  put(chemin_projets() + "src", "s");
+  struct Save {
+    std::string target;
+    std::function<bool()> run;
+  };
+  const Save saves[] = {
+      {chemin_programmateur(), [] { return ecrit_programmateur("dapa"); }},
+      {chemin_courant(), [] { return cpfich(chemin_projets() + "src") == Copie::faite; }},
+      {chemin_projets() + "p", [] { return ecrit_projet(chemin_projets() + "p", ProjectRecord{}); }},
+  };
+  const fs::path outside = dir / "outside";
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.target);
+    put(outside, "outside stays");
+    fs::create_symlink(outside, save.target);
+    EXPECT_FALSE(save.run()) << "a link";
+    EXPECT_EQ(get(outside), "outside stays");
+    EXPECT_TRUE(fs::is_symlink(save.target));
+    fs::remove(save.target);
+
+    ASSERT_EQ(mkfifo(save.target.c_str(), 0666), 0);
+    EXPECT_FALSE(save.run()) << "a FIFO";
+    EXPECT_EQ(fs::status(save.target).type(), fs::file_type::fifo);
+    fs::remove(save.target);
+
+    fs::create_directory(save.target);
+    EXPECT_FALSE(save.run()) << "a directory";
+    fs::remove(save.target);
+  }
+}
+
+TEST_F(SettingsFiles, ReadersFindNothingThroughALinkOrInAFifo) {
+  put(dir / "outside", "secret-passwd-line");
+  for (const std::string& target : {chemin_programmateur(), chemin_courant()}) {
+    fs::create_symlink(dir / "outside", target);
+  }
+  EXPECT_EQ(lit_programmateur(), std::nullopt);
+  EXPECT_EQ(lit_projet(), std::nullopt);
+  for (const std::string& target : {chemin_programmateur(), chemin_courant()}) {
+    fs::remove(target);
+    ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);  // no writer: a blocking open would hang
+  }
+  EXPECT_EQ(lit_programmateur(), std::nullopt);
+  EXPECT_EQ(lit_projet(), std::nullopt);
+}
+
+TEST(MissingSetting, NotFoundOrEmptyNamesTheEntryThatSetsIt) {
+  const auto projet = [](const char* hex, const char* port, const char* uc) {
+    return std::optional<ProjectRecord>(fait_record(
+        (std::string(14, 'n') + (std::string(hex) + std::string(14, ' ')).substr(0, 14) +
+         (std::string(port) + std::string(14, ' ')).substr(0, 14) + (std::string(uc) + std::string(14, ' ')).substr(0, 14))
+            .c_str()));
+  };
+  const char* prog = " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
+  const char* proj = " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
+  struct Case {
+    Reglages r;
+    const char* memoire;
+    const char* fusible;
+  };
+  const Case cases[] = {
+      {{std::nullopt, projet("a.hex", "usb", "m8")}, prog, prog},
+      {{std::string(""), projet("a.hex", "usb", "m8")}, prog, prog},
+      {{std::nullopt, std::nullopt}, prog, prog},
+      {{std::string("dapa"), std::nullopt}, proj, proj},
+      {{std::string("dapa"), projet("", "usb", "m8")}, proj, nullptr},
+      {{std::string("dapa"), projet("a.hex", "", "m8")}, proj, proj},
+      {{std::string("dapa"), projet("a.hex", "usb", "")}, proj, proj},
+      {{std::string("dapa"), projet("a.hex", "usb", "m8")}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto same = [](const char* a, const char* b) { return a == b || (a && b && std::string(a) == b); };
+    EXPECT_TRUE(same(reglage_manquant(c.r, true), c.memoire)) << (c.memoire ? c.memoire : "none");
+    EXPECT_TRUE(same(reglage_manquant(c.r, false), c.fusible)) << (c.fusible ? c.fusible : "none");
+  }
 }

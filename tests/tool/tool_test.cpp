@@ -6,7 +6,7 @@ using namespace quilbex;
 
 TEST(ToolVector, EachOperationWordAndTheDisplayedLine) {
   Reglages r;
-  r.programmateur = "dapa";
+  r.programmateur = std::string("dapa");
   r.projet = fait_record((std::string(14, 'p') + "prog.hex      /dev/ttyS0    m8            ").c_str());
   struct Case {
     std::string word;
@@ -28,12 +28,22 @@ TEST(ToolVector, EachOperationWordAndTheDisplayedLine) {
   }
 }
 
-TEST(ToolVector, EmptySettingsStayArgumentsOfTheirOwn) {
-  Reglages r{"", {}};
-  const Vecteur v = vecteur(r, "flash:w:");
-  EXPECT_EQ(v[2], "");
-  EXPECT_EQ(v[4], "");
-  EXPECT_EQ(ligne_affichee(v), "avrdude -c  -P  -p  -U flash:w:");
+TEST(ToolVector, AHexNameWithAColonGetsItsFormatWrittenOut) {
+  struct Case {
+    const char* operation;
+    const char* file;
+    char format;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"flash:w:", "prog.hex", 'a', "flash:w:prog.hex"},
+      {"eeprom:r:", "prog.hex", 'r', "eeprom:r:prog.hex"},
+      {"flash:w:", "0x0c,0x94:m", 'a', "flash:w:0x0c,0x94:m:a"},
+      {"flash:w:", "x.hex:r", 'a', "flash:w:x.hex:r:a"},
+      {"eeprom:r:", "x.hex:r", 'r', "eeprom:r:x.hex:r:r"},
+      {"eeprom:v:", ":", 'a', "eeprom:v:::a"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mot_memoire(c.operation, c.file, c.format), c.word) << c.file;
 }
 
 TEST(FuseByte, HexWithoutLeadingZeros) {

@@ -1,0 +1,267 @@
+// The settings files on the real binary, planted and damaged as someone else
+// in the data directory's group could.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "harness/quilbex.h"
+
+using namespace harness;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProject = record("prog.hex", "usb", "m8");
+const std::string kOther = record("other.hex", "ttyS1", "m168");
+
+struct Stored : ::testing::Test {
+  Sandbox box;
+  void SetUp() override {
+    box.write(programmer(), "dt006");
+    box.write(current(), kProject);
+    box.write(named("good"), kOther);
+    box.write(named("p1"), kProject);
+  }
+  std::string programmer() const { return box.data() + "programmateur.txt"; }
+  std::string current() const { return box.data() + "projet/proj.prj"; }
+  std::string named(const std::string& n) const { return box.data() + "projet/" + n; }
+
+  // Every file below the data directory with its bytes.
+  std::vector<std::pair<std::string, std::string>> files() const {
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const auto& e : fs::recursive_directory_iterator(box.data()))
+      if (!e.is_directory()) all.emplace_back(e.path().string(), e.is_regular_file() ? box.read(e.path()) : "");
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+};
+
+void type_field(Terminal& t, const std::string& text) {
+  t.type(text);
+  t.key("kcud1");
+}
+
+void load(Terminal& t, const std::string& name) {
+  choose(t, 2);
+  ASSERT_TRUE(t.wait_text(6, 20, " PROJET : "));
+  t.type(name);
+  t.key("kf1");
+}
+
+// One way of reading or saving each settings file, and what the operator is
+// shown when that file is not a regular one.
+struct Path {
+  const char* what;
+  std::function<std::string(const Stored&)> path;
+  std::function<void(Terminal&)> drive;
+  int row, col;
+  const char* message;
+  std::string saved;  // what a save that succeeds leaves at the path
+};
+
+const Path kPaths[] = {
+    {"programmer file read", [](const Stored& s) { return s.programmer(); }, [](Terminal& t) { choose(t, 3); },
+     20, 20, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ", ""},
+    {"current project read", [](const Stored& s) { return s.current(); }, [](Terminal& t) { choose(t, 6); },
+     20, 25, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ", ""},
+    {"named project read", [](const Stored& s) { return s.named("p1"); }, [](Terminal& t) { load(t, "p1"); },
+     5, 30, " PROJET INEXISTANT ", ""},
+    {"programmer file saved", [](const Stored& s) { return s.programmer(); },
+     [](Terminal& t) {
+       choose(t, 9);
+       ASSERT_TRUE(t.wait_text(14, 21, "PONY-STK200"));
+       t.key("kcud1");
+       t.key("enter");
+     },
+     15, 34, " ECHEC : FICHIER NON ENREGISTRE", "dapa"},
+    {"current project saved", [](const Stored& s) { return s.current(); }, [](Terminal& t) { load(t, "good"); },
+     5, 30, " ECHEC : PROJET NON ENREGISTRE ", kOther},
+    {"named project saved", [](const Stored& s) { return s.named("p1"); },
+     [](Terminal& t) {
+       choose(t, 1);
+       ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
+       for (const char* v : {"p1", "new.hex", "usb"}) type_field(t, v);
+       t.type("m8");
+       t.key("kf1");
+     },
+     12, 40, " ECHEC : PROJET NON ENREGISTRE ", record("new.hex", "usb", "m8")},
+};
+
+bool on_screen(const Terminal& t, const std::string& text) {
+  for (int r = 0; r < t.rows; ++r)
+    if (t.row_text(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(Stored, ALinkOrAFifoAtAnySettingsPathIsNeitherFollowedNorWaitedOn) {
+  const std::string outside = box.root + "/outside";
+  const std::string secret = "SECRET" + std::string(50, 'S');
+  for (const Path& p : kPaths) {
+    for (const bool fifo : {false, true}) {
+      SCOPED_TRACE(std::string(p.what) + (fifo ? " (FIFO)" : " (link)"));
+      SetUp();
+      box.write(outside, secret);
+      const std::string path = p.path(*this);
+      fs::remove(path);
+      if (fifo)
+        ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+      else
+        fs::create_symlink(outside, path);
+      fs::remove(box.log_path());
+      {
+        Terminal t(box);
+        p.drive(t);
+        ASSERT_TRUE(t.wait_text(p.row, p.col, p.message));
+        EXPECT_EQ(t.row_pairs(p.row).substr(p.col, std::string(p.message).size()),
+                  std::string(std::string(p.message).size(), '3'));
+        EXPECT_FALSE(on_screen(t, "SECRET")) << t.dump();
+      }
+      EXPECT_EQ(box.read(outside), secret) << "the outside file is untouched";
+      EXPECT_EQ(fs::symlink_status(path).type(), fifo ? fs::file_type::fifo : fs::file_type::symlink);
+      EXPECT_TRUE(box.runs().empty());
+      fs::remove(path);
+    }
+  }
+}
+
+TEST_F(Stored, ASaveThatCannotWriteOrIsKilledLeavesTheOldFileByteForByte) {
+  for (int save = 3; save < 6; ++save) {
+    const Path& p = kPaths[save];
+    for (const bool killed : {false, true}) {
+      SCOPED_TRACE(std::string(p.what) + (killed ? " (killed)" : " (refused)"));
+      fs::remove_all(box.data());
+      fs::create_directories(box.data() + "projet");
+      SetUp();
+      const auto before = files();
+      {
+        Options o;
+        o.no_file_writes = true;
+        o.ignore_sigxfsz = !killed;
+        Terminal t(box, o);
+        p.drive(t);
+        if (killed) {
+          ASSERT_TRUE(t.wait_exit());
+          EXPECT_TRUE(WIFSIGNALED(t.status) && WTERMSIG(t.status) == SIGXFSZ) << t.status;
+        } else {
+          ASSERT_TRUE(t.wait_text(p.row, p.col, p.message));
+        }
+      }
+      const auto after = files();
+      if (killed) {
+        // The new file the kill interrupted may be left beside, never in place.
+        for (const auto& f : before) EXPECT_NE(std::find(after.begin(), after.end(), f), after.end()) << f.first;
+        Terminal t(box);
+        p.drive(t);
+        const std::string path = p.path(*this);
+        EXPECT_TRUE(t.wait_until([&] { return box.read(path) == p.saved; }))
+            << "a file left by a kill does not block the next save\n" << t.dump();
+      } else {
+        EXPECT_EQ(after, before) << "nothing changed, nothing left beside";
+      }
+    }
+  }
+}
+
+TEST_F(Stored, AnEmptySettingCountsAsMissingAndRunsNothing) {
+  struct Case {
+    std::string programmer;
+    std::string project;
+    int entry;
+    int col;
+    const char* message;  // nullptr: the command's own prompt
+  };
+  const Case cases[] = {
+      {"", kProject, 3, 20, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR "},
+      {"\n", kProject, 10, 25, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR "},
+      {"dapa", record("prog.hex", "", "m8"), 4, 20, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
+      {"dapa", record("prog.hex", "usb", ""), 7, 25, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
+      {"dapa", record("", "usb", "m8"), 5, 20, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
+      {"dapa", record("", "usb", "m8"), 8, 25, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    box.write(programmer(), c.programmer);
+    box.write(current(), c.project);
+    Terminal t(box);
+    choose(t, c.entry);
+    ASSERT_TRUE(t.wait_text(20, c.col, c.message ? c.message : "  <F1> PROJ OK  <AUTRE>REJET  "));
+    EXPECT_TRUE(t.wait_text(4, 45, "PROGRAMMATEUR : ")) << "the header is drawn as the files hold it";
+    if (c.message) {
+      t.key("kf1");
+      ASSERT_TRUE(t.screen_is(main_screen(1)));
+      EXPECT_TRUE(box.runs().empty());
+    }
+  }
+}
+
+TEST_F(Stored, ControlBytesEndATextSoTheLineShownIsTheVectorRun) {
+  struct Case {
+    std::string programmer;
+    std::string project;
+    std::vector<std::string> vector;
+  };
+  const Case cases[] = {
+      {"dapa\x1b[2J", record("prog.hex\rx", "/dev/ttyS0\bX", "m8\tq"),
+       {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "flash:w:prog.hex"}},
+      {"usbasp\r\n", record("a.hex\nb", "usb", "m328p\x7f"),
+       {"avrdude", "-c", "usbasp", "-P", "usb", "-p", "m328p", "-U", "flash:w:a.hex"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vector[2]);
+    fs::remove(box.log_path());
+    box.write(programmer(), c.programmer);
+    box.write(current(), c.project);
+    Terminal t(box);
+    choose(t, 3);
+    Grid g = main_screen(3);
+    g.put(4, 45, "PROGRAMMATEUR : " + c.vector[2], '2');
+    g.put(5, 45, " FICHIER .HEX : " + c.vector[8].substr(8), '2');
+    g.put(6, 45, " PORT : " + c.vector[4], '2');
+    g.put(7, 45, " uc : " + c.vector[6], '2');
+    g.put(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    t.key("kf1");
+    std::string line = c.vector[0];
+    for (std::size_t i = 1; i < c.vector.size(); ++i) line += " " + c.vector[i];
+    g.put(1, 1, line, '3');
+    g.put(20, 20, "         HIT A KEY           ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    EXPECT_EQ(box.runs(), std::vector<std::vector<std::string>>{c.vector});
+  }
+}
+
+TEST_F(Stored, AColonInTheHexNameKeepsTheWholeNameAFile) {
+  struct Case {
+    int entry;
+    const char* hex;
+    const char* word;
+  };
+  const Case cases[] = {
+      {3, "x.hex:r", "flash:w:x.hex:r:a"},
+      {4, "x.hex:r", "eeprom:r:x.hex:r:r"},
+      {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"},
+      {3, "prog.hex", "flash:w:prog.hex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    fs::remove(box.log_path());
+    box.write(current(), record(c.hex, "usb", "m8"));
+    Terminal t(box);
+    choose(t, c.entry);
+    t.key("kf1");
+    ASSERT_TRUE(t.wait_text(1, 1, std::string("avrdude -c dt006 -P usb -p m8 -U ") + c.word));
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    ASSERT_EQ(box.runs().size(), 1u);
+    EXPECT_EQ(box.runs()[0][8], c.word);
+  }
+}
