@@ -98,7 +98,7 @@ void quilbex_run(const std::string& binary, Figures& f) {
   t.send("x");
   t.wait_until([&] { return t.output.find("FAKE avrdude RAN", mark) != std::string::npos; });
   f.add("last key to tool start (ms)", ms_since(k0));
-  t.wait_until([&] { return t.between_runs(); });
+  t.wait_until([&] { return t.reads_a_key(); });
   k0 = Clock::now();
   t.send("x");
   menu_with(t, 1);

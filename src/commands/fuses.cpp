@@ -1,6 +1,4 @@
 // Setting one fuse byte bit by bit and writing it, and reading all three.
-#include <curses.h>
-
 #include <array>
 #include <optional>
 
@@ -42,7 +40,7 @@ std::optional<Ouverture> ouvre() {
   Ouverture o{entete_court(), false};
   if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
   sendung(ROUGE, 20, 25, INVITE);
-  o.accepte = lire_touche() == KEY_F(1);
+  o.accepte = est_valide(lire_touche());
   sendung(NOIR, 20, 25, EFFACE_INVITE);
   return o;
 }
@@ -59,7 +57,7 @@ int ecrit_fusible(const Fusible& f) {
   const int octet = bintoint(p.values);
   sendung(CYAN, 14, 24, CONFIRME);
   sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
-  if (lire_touche() != KEY_F(1)) return 0;
+  if (!est_valide(lire_touche())) return 0;
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
   lire_touche();

@@ -1,7 +1,5 @@
 // Writing the flash, reading the EEPROM and verifying it: one family that
 // differs only by its prompt and its memory operation.
-#include <curses.h>
-
 #include "commands/commands.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -26,7 +24,7 @@ void commande_memoire(const CommandeMemoire& c) {
   const Reglages r = entete_complet();
   if (!reglages_presents(r, true, 20, 20)) return;
   sendung(ROUGE, 20, 20, c.invite);
-  if (lire_touche() != KEY_F(1)) return;
+  if (!est_valide(lire_touche())) return;
   const Vecteur v = vecteur(r, mot_memoire(c.operation, texte_projet(r, hex_file), c.format));
   sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
   sendung(ROUGE, 20, 20, "         HIT A KEY           ");

@@ -1,8 +1,5 @@
 // The field editor: one pure step per key, and the thin loop that reads keys
 // and shows what each step asks for.
-#include <curses.h>
-
-#include <array>
 #include <cstring>
 
 #include "form/form.h"
@@ -11,105 +8,109 @@
 namespace quilbex {
 namespace {
 
-void va_au_champ(Editeur& e, int m, Effet& fx) {
+void va_au_champ(const FormRecord& f, Editeur& e, int m, Effet& fx) {
   e.n = m;
-  e.pos = p.value_start[m];
-  e.col = p.value_col[m];
-  fx.ligne = p.row[m];
+  e.pos = f.value_start[m];
+  e.col = f.value_col[m];
+  fx.ligne = f.row[m];
   fx.colonne = e.col;
 }
 
-void replace_curseur(const Editeur& e, Effet& fx) {
-  fx.ligne = p.row[e.n];
+void replace_curseur(const FormRecord& f, const Editeur& e, Effet& fx) {
+  fx.ligne = f.row[e.n];
   fx.colonne = e.col;
 }
 
-bool avant_dernier_caractere(const Editeur& e) { return e.pos < p.value_end[e.n] - 1; }
+bool avant_dernier_caractere(const FormRecord& f, const Editeur& e) { return e.pos < f.value_end[e.n] - 1; }
 
-void insere_blanc(Editeur& e, Effet& fx) {
-  const int dernier = p.value_end[e.n] - 1;
-  if (!avant_dernier_caractere(e) || p.values[dernier] != ' ') return;
-  std::memmove(p.values + e.pos + 1, p.values + e.pos, static_cast<std::size_t>(dernier - e.pos));
-  p.values[e.pos] = ' ';
+void insere_blanc(FormRecord& f, Editeur& e, Effet& fx) {
+  const int dernier = f.value_end[e.n] - 1;
+  if (!avant_dernier_caractere(f, e) || f.values[dernier] != ' ') return;
+  std::memmove(f.values + e.pos + 1, f.values + e.pos, static_cast<std::size_t>(dernier - e.pos));
+  f.values[e.pos] = ' ';
   fx.redessine = true;
-  replace_curseur(e, fx);
+  replace_curseur(f, e, fx);
 }
 
-void efface(Editeur& e, Effet& fx) {
-  const int dernier = p.value_end[e.n] - 1;
-  if (!avant_dernier_caractere(e)) return;
-  std::memmove(p.values + e.pos, p.values + e.pos + 1, static_cast<std::size_t>(dernier - e.pos));
-  p.values[dernier] = ' ';
+void efface(FormRecord& f, Editeur& e, Effet& fx) {
+  const int dernier = f.value_end[e.n] - 1;
+  if (!avant_dernier_caractere(f, e)) return;
+  std::memmove(f.values + e.pos, f.values + e.pos + 1, static_cast<std::size_t>(dernier - e.pos));
+  f.values[dernier] = ' ';
   fx.redessine = true;
-  replace_curseur(e, fx);
+  replace_curseur(f, e, fx);
 }
 
-void tape(Editeur& e, int key, Effet& fx) {
-  const bool dernier_champ = e.n == p.field_count - 1;
-  if (e.pos == p.value_end[e.n] && !dernier_champ) va_au_champ(e, e.n + 1, fx);
-  if (e.pos == p.value_end[e.n]) return;
-  fx.caractere = key;
-  p.values[e.pos] = static_cast<char>(key);
+void tape(FormRecord& f, Editeur& e, char c, Effet& fx) {
+  const bool dernier_champ = e.n == f.field_count - 1;
+  if (e.pos == f.value_end[e.n] && !dernier_champ) va_au_champ(f, e, e.n + 1, fx);
+  if (e.pos == f.value_end[e.n]) return;
+  fx.caractere = static_cast<unsigned char>(c);
+  f.values[e.pos] = c;
   ++e.pos;
   ++e.col;
 }
 
 }  // namespace
 
-Effet pas_editeur(Editeur& e, int key) {
+Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
   Effet fx;
-  const bool dernier_champ = e.n == p.field_count - 1;
-  if (key == KEY_DOWN && dernier_champ) key = KEY_F(1);
+  const bool dernier_champ = e.n == f.field_count - 1;
+  Action a = t.action;
+  if (a == Action::bas && dernier_champ) a = Action::valide;
 
-  if (key == KEY_UP) {
-    if (e.n > 0) va_au_champ(e, e.n - 1, fx);
-  } else if (key == KEY_LEFT) {
-    if (e.pos != p.value_start[e.n]) {
-      --e.pos;
-      --e.col;
-      replace_curseur(e, fx);
-    }
-  } else if (key == KEY_RIGHT) {
-    if (e.pos != p.value_end[e.n]) {
-      ++e.pos;
-      ++e.col;
-      replace_curseur(e, fx);
-    }
-  } else if (key == KEY_DOWN) {
-    va_au_champ(e, e.n + 1, fx);
-  } else if (key == KEY_IC) {
-    insere_blanc(e, fx);
-  } else if (key == KEY_DC) {
-    efface(e, fx);
-  } else if (key >= 32 && key <= 126) {
-    tape(e, key, fx);
-  } else if (key == KEY_F(1)) {
-    fx.resultat = VALIDE;
-  } else if (key == KEY_F(8)) {
-    fx.resultat = ABANDON;
+  switch (a) {
+    case Action::haut:
+      if (e.n > 0) va_au_champ(f, e, e.n - 1, fx);
+      break;
+    case Action::gauche:
+      if (e.pos != f.value_start[e.n]) {
+        --e.pos;
+        --e.col;
+        replace_curseur(f, e, fx);
+      }
+      break;
+    case Action::droite:
+      if (e.pos != f.value_end[e.n]) {
+        ++e.pos;
+        ++e.col;
+        replace_curseur(f, e, fx);
+      }
+      break;
+    case Action::bas:
+      va_au_champ(f, e, e.n + 1, fx);
+      break;
+    case Action::insere:
+      insere_blanc(f, e, fx);
+      break;
+    case Action::efface:
+      efface(f, e, fx);
+      break;
+    case Action::caractere:
+      tape(f, e, t.caractere, fx);
+      break;
+    case Action::valide:
+      fx.resultat = VALIDE;
+      break;
+    case Action::annule:
+      fx.resultat = ABANDON;
+      break;
+    case Action::entree:
+    case Action::autre:
+      break;
   }
   return fx;
 }
-
-namespace {
-
-void redessine_champ(int n) {
-  std::array<char, 80> copie{};
-  const int largeur = p.value_end[n] - p.value_start[n];
-  std::memcpy(copie.data(), p.values + p.value_start[n], static_cast<std::size_t>(largeur));
-  copie[largeur] = '\0';
-  sendung(p.value_pair, p.row[n], p.value_col[n], copie.data());
-}
-
-}  // namespace
 
 std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
                      std::int32_t start_col) {
   position(row, start_col);
   Editeur e{field, col, pos};
   for (;;) {
-    const Effet fx = pas_editeur(e, lire_touche());
-    if (fx.redessine) redessine_champ(e.n);
+    const Effet fx = pas_editeur(p, e, lire_touche());
+    if (fx.redessine)
+      sendung_n(p.value_pair, p.row[e.n], p.value_col[e.n], p.values + p.value_start[e.n],
+                p.value_end[e.n] - p.value_start[e.n]);
     if (fx.ligne >= 0) position(fx.ligne, fx.colonne);
     if (fx.caractere >= 0) affiche(p.value_pair, fx.caractere);
     if (fx.resultat != 0) return fx.resultat;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/screen.h"
+
 namespace quilbex {
 
 inline constexpr int TAILLE_TAMPON = 250;
@@ -66,8 +68,8 @@ struct Effet {
   int resultat = 0;    // VALIDE or ABANDON ends editing
 };
 
-// Applies one key to the editor state and p.values; draws nothing.
-Effet pas_editeur(Editeur& e, int key);
+// Applies one key to the editor state and the record's values; draws nothing.
+Effet pas_editeur(FormRecord& f, Editeur& e, Touche t);
 
 std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
                      std::int32_t start_col);

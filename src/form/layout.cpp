@@ -1,6 +1,5 @@
 // The template language: labels followed by one type digit each; the
 // character after a type digit always opens the next label.
-#include <array>
 #include <cstring>
 
 #include "form/form.h"
@@ -10,15 +9,6 @@ namespace quilbex {
 namespace {
 
 bool est_type(char c) { return c >= '0' && c <= '3'; }
-
-constexpr int COPIE_MAX = 80;
-
-void dessine_tranche(int pair, int row, int col, const char* from, int len) {
-  std::array<char, COPIE_MAX> copie{};
-  std::strncpy(copie.data(), from, static_cast<std::size_t>(len));
-  copie[len] = '\0';
-  sendung(pair, row, col, copie.data());
-}
 
 }  // namespace
 
@@ -52,9 +42,9 @@ void calculmq() {
 void masque() {
   calculmq();
   for (int k = 0; k < p.field_count; ++k)
-    dessine_tranche(p.value_pair, p.row[k], p.value_col[k], p.values + p.value_start[k], p.width[k]);
+    sendung_n(p.value_pair, p.row[k], p.value_col[k], p.values + p.value_start[k], p.width[k]);
   for (int k = 0; k < p.field_count; ++k)
-    dessine_tranche(p.label_pair, p.row[k], p.label_col[k], p.mask + p.label_start[k], p.label_len[k]);
+    sendung_n(p.label_pair, p.row[k], p.label_col[k], p.mask + p.label_start[k], p.label_len[k]);
 }
 
 }  // namespace quilbex

@@ -1,23 +1,13 @@
 // The vertical selection menu shared by the main menu and the programmer menu.
-#include <curses.h>
-
-#include <array>
-#include <cstring>
-
 #include "form/form.h"
 #include "screen/screen.h"
 
 namespace quilbex {
 namespace {
 
-constexpr int LARGEUR_MAX = 39;
-
 // Items are read from p.mask on every draw, never kept.
 void dessine_item(int pair, int numero, int item_width, int menu_col, int menu_row) {
-  std::array<char, LARGEUR_MAX + 1> copie{};
-  std::memcpy(copie.data(), p.mask + (numero - 1) * item_width, item_width);
-  copie[item_width] = '\0';
-  sendung(pair, menu_row + numero, menu_col + 1, copie.data());
+  sendung_n(pair, menu_row + numero, menu_col + 1, p.mask + (numero - 1) * item_width, item_width);
 }
 
 void dessine_bord(int row, int item_width, int menu_col) {
@@ -38,18 +28,18 @@ int fenetre(int item_count, int item_width, int menu_col, int menu_row) {
   int selection = 1;
   for (;;) {
     position(SCREEN_ROWS - 1, SCREEN_COLS - 1);
-    int k = lire_touche();
-    if (k == KEY_DOWN && selection < item_count) {
+    const Action a = lire_touche().action;
+    if (a == Action::bas && selection < item_count) {
       dessine_item(CYAN, selection, item_width, menu_col, menu_row);
       ++selection;
       dessine_item(ROUGE, selection, item_width, menu_col, menu_row);
-    } else if (k == KEY_UP && selection > 1) {
+    } else if (a == Action::haut && selection > 1) {
       dessine_item(CYAN, selection, item_width, menu_col, menu_row);
       --selection;
       dessine_item(ROUGE, selection, item_width, menu_col, menu_row);
-    } else if (k == '\n') {
+    } else if (a == Action::entree) {
       return selection;
-    } else if (k == KEY_F(8)) {
+    } else if (a == Action::annule) {
       return -1;
     }
   }

@@ -1,20 +1,25 @@
-// The one place that owns the terminal: curses set-up and tear-down, the
-// palette, the drawing primitives and the key reader.
+// The one place that owns the terminal: the check that it can show the
+// screens, curses set-up and tear-down, the palette, the drawing
+// primitives, the full-screen key read and what a resize needs.
 #include "screen/screen.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
-#include <term.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "screen/interne.h"
 
 namespace quilbex {
 namespace {
@@ -23,20 +28,31 @@ enum class Etat { pas_entre, actif, quitte };
 Etat etat = Etat::pas_entre;
 bool couleurs = true;
 
-// Without colours each pair becomes a video attribute, chosen so that what
-// colour alone told apart (highlight, prompts, typed values) stays visible.
-constexpr std::array<attr_t, 5> attributs_monochromes = {
-    A_NORMAL,     // unused
-    A_BOLD,       // 1: confirmations, key hints, project-form labels
-    A_NORMAL,     // 2: cleared screen, context header
-    A_REVERSE,    // 3: highlight, prompts, messages, fuse values
-    A_UNDERLINE,  // 4: menu frame, titles, project-form values
+struct Couleur {
+  short avant;
+  short fond;
+  attr_t monochrome;  // what stands for the pair where colours cannot
 };
 
+// Pairs 1 to 4. Without colours each pair becomes a video attribute, chosen
+// so that what colour alone told apart (highlight, prompts, typed values)
+// stays visible.
+constexpr std::array<Couleur, 4> palette = {{
+    {COLOR_WHITE, COLOR_BLUE, A_BOLD},       // 1: confirmations, key hints, project-form labels
+    {COLOR_WHITE, COLOR_BLACK, A_NORMAL},    // 2: cleared screen, context header
+    {COLOR_WHITE, COLOR_RED, A_REVERSE},     // 3: highlight, prompts, messages, fuse values
+    {COLOR_BLACK, COLOR_CYAN, A_UNDERLINE},  // 4: menu frame, titles, project-form values
+}};
+
 attr_t attribut(int pair) {
-  if (couleurs) return COLOR_PAIR(pair);
-  if (pair < 0 || pair >= static_cast<int>(attributs_monochromes.size())) return A_NORMAL;
-  return attributs_monochromes[pair];
+  if (pair < 1 || pair > static_cast<int>(palette.size())) return A_NORMAL;
+  return couleurs ? COLOR_PAIR(pair) : palette[static_cast<std::size_t>(pair - 1)].monochrome;
+}
+
+// NO_COLOR asks every program for its colourless form.
+bool couleurs_voulues() {
+  const char* sans = std::getenv("NO_COLOR");
+  return has_colors() && (sans == nullptr || *sans == '\0');
 }
 
 // What a fatal signal needs to give the terminal back without calling curses,
@@ -91,12 +107,42 @@ void prepare_sequence_de_sortie() {
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) ajoute_capacite(cap);
 }
 
+// Curses would draw the screens in one row on a terminal that cannot place
+// the cursor, and end the program in English on one that terminfo does not
+// know: both are refused before anything is written to them.
+void verifie_terminal() {
+  int erreur = 0;
+  bool utilisable = setupterm(nullptr, STDOUT_FILENO, &erreur) == OK;
+  if (utilisable) {
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    utilisable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+  }
+  if (utilisable) return;
+  const char* nom = std::getenv("TERM");
+  std::fprintf(stderr, "TERMINAL %s INUTILISABLE : IL FAUT UN TERMINAL PLEIN ECRAN (TERM)\n",
+               nom != nullptr ? nom : "");
+  std::exit(1);
+}
+
+void entre_curses() {
+  verifie_terminal();
+  prepare_sortie();
+  if (newterm(nullptr, stdout, stdin) == nullptr) std::exit(1);
+  prepare_sequence_de_sortie();
+  enseigne_touches();
+}
+
 int touche_brute() {
   for (;;) {
     errno = 0;
     int k = wgetch(stdscr);
     if (k != ERR) return k;
     if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      remet_bloquant();
+      continue;
+    }
     fin_terminal();
   }
 }
@@ -143,25 +189,62 @@ void attend_taille() {
       synchronise_taille();
     }
   }
-  clrscr();
+}
+
+// The screen as it stood before a key wait, cursor included: curses keeps
+// nothing of what a shrink cut off, so this copy is what comes back.
+WINDOW* copie = nullptr;
+int copie_ligne = 0, copie_colonne = 0;
+
+void retient_ecran() {
+  if (!assez_grand()) return;
+  if (copie == nullptr || getmaxy(copie) != LINES || getmaxx(copie) != COLS) {
+    if (copie != nullptr) delwin(copie);
+    copie = newpad(LINES, COLS);
+    if (copie == nullptr) return;
+  }
+  copywin(stdscr, copie, 0, 0, 0, 0, LINES - 1, COLS - 1, FALSE);
+  getyx(stdscr, copie_ligne, copie_colonne);
+}
+
+void rend_ecran() {
+  if (copie != nullptr) {
+    const int lignes = std::min(getmaxy(copie), LINES), colonnes = std::min(getmaxx(copie), COLS);
+    copywin(copie, stdscr, 0, 0, 0, 0, lignes - 1, colonnes - 1, FALSE);
+    wmove(stdscr, std::min(copie_ligne, LINES - 1), std::min(copie_colonne, COLS - 1));
+  }
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
 }
 
 }  // namespace
 
+int code_plein_ecran() {
+  for (;;) {
+    retient_ecran();
+    const int k = touche_brute();
+    if (k != KEY_RESIZE) return k;
+    if (!assez_grand()) attend_taille();
+    rend_ecran();
+  }
+}
+
+void remet_bloquant() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+    const int etat_fd = fcntl(fd, F_GETFL);
+    if (etat_fd >= 0 && (etat_fd & O_NONBLOCK) != 0 && isatty(fd)) fcntl(fd, F_SETFL, etat_fd & ~O_NONBLOCK);
+  }
+}
+
 void makepal() {
-  init_pair(BLEU, COLOR_WHITE, COLOR_BLUE);
-  init_pair(NOIR, COLOR_WHITE, COLOR_BLACK);
-  init_pair(ROUGE, COLOR_WHITE, COLOR_RED);
-  init_pair(CYAN, COLOR_BLACK, COLOR_CYAN);
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    init_pair(static_cast<short>(i + 1), palette[i].avant, palette[i].fond);
 }
 
 void newscreen() {
-  if (etat == Etat::pas_entre) {
-    prepare_sortie();
-    initscr();
-    prepare_sequence_de_sortie();
-  }
-  couleurs = has_colors();
+  if (etat == Etat::pas_entre) entre_curses();
+  remet_bloquant();
+  couleurs = couleurs_voulues();
   if (couleurs) {
     start_color();
     // Colour 0 stays the terminal's own, so that curses' reset after each
@@ -177,8 +260,12 @@ void newscreen() {
   if (etat == Etat::quitte) clearok(curscr, TRUE);
   etat = Etat::actif;
   plein_ecran_actif = 1;
+  synchronise_taille();
   clrscr();
-  if (!assez_grand()) attend_taille();
+  if (!assez_grand()) {
+    attend_taille();
+    clrscr();
+  }
 }
 
 void endscreen() {
@@ -200,14 +287,16 @@ void clrscr() {
   wrefresh(stdscr);
 }
 
-void sendung(int pair, int row, int col, const char* text) {
+void sendung_n(int pair, int row, int col, const char* text, int n) {
   wattr_on(stdscr, attribut(pair), nullptr);
   wmove(stdscr, row, col);
-  waddnstr(stdscr, text, -1);
+  waddnstr(stdscr, text, n);
   wrefresh(stdscr);
   wattr_off(stdscr, attribut(pair), nullptr);
   wrefresh(stdscr);
 }
+
+void sendung(int pair, int row, int col, const char* text) { sendung_n(pair, row, col, text, -1); }
 
 void affiche(int pair, int ch) {
   wattr_on(stdscr, attribut(pair), nullptr);
@@ -219,15 +308,6 @@ void affiche(int pair, int ch) {
 void position(int row, int col) {
   wmove(stdscr, row, col);
   wrefresh(stdscr);
-}
-
-int lire_touche() {
-  for (;;) {
-    int k = touche_brute();
-    if (k != KEY_RESIZE) return k;
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-  }
 }
 
 void fin_terminal() {

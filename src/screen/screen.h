@@ -1,5 +1,6 @@
-// Terminal screen: full-screen mode, the four colour pairs, the drawing
-// primitives, the one key reader and the selection menu.
+// Terminal screen: the one owner of the terminal. Full-screen mode, the four
+// colour pairs, the drawing primitives, the key vocabulary and both key
+// waits, and the selection menu.
 #pragma once
 
 namespace quilbex {
@@ -18,13 +19,30 @@ void endscreen();
 void clrscr();
 void makepal();
 void sendung(int pair, int row, int col, const char* text);
+// At most n characters of text, fewer when it ends before.
+void sendung_n(int pair, int row, int col, const char* text, int n);
 void affiche(int pair, int ch);
 void position(int row, int col);
 
+// The few things a key can ask of the program.
+enum class Action { haut, bas, gauche, droite, insere, efface, valide, annule, entree, caractere, autre };
+
+struct Touche {
+  Action action = Action::autre;
+  char caractere = 0;  // for Action::caractere: 32 to 126
+};
+
 // The only way the program reads a key in full-screen mode. A resize is
-// absorbed (the screen is repainted), an interrupted read is retried, and a
-// terminal that can give no more keys ends the program.
-int lire_touche();
+// absorbed: the screen comes back as it was, after the notice of a
+// terminal too small if it was made so. An interrupted read is retried,
+// and a terminal that can give no more keys ends the program.
+Touche lire_touche();
+inline bool est_valide(Touche t) { return t.action == Action::valide; }
+
+// The key that tells the operator has read a tool's output, with
+// full-screen mode off. What was typed while the tool ran is dropped first,
+// and Ctrl-C or Ctrl-\ there is a key like any other.
+void touche_hors_ecran();
 
 // Ends the program at once when no more keys can come: the terminal is given
 // back and the status is 0, as after the last menu entry.

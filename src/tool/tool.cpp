@@ -2,7 +2,6 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,37 +108,10 @@ void lance_avrdude(const Vecteur& v) {
   lance(argv.data());
 }
 
-void attend_touche_hors_ecran() {
-  struct termios avant;
-  const bool terminal = tcgetattr(STDIN_FILENO, &avant) == 0;
-  struct termios brut = avant;
-  if (terminal) {
-    brut.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    brut.c_cc[VMIN] = 1;
-    brut.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &brut);
-  }
-  unsigned char c = 0;
-  ssize_t n;
-  while ((n = read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {
-  }
-  // A function key is one key: its escape sequence is read whole.
-  if (n == 1 && c == 0x1b && terminal) {
-    brut.c_cc[VMIN] = 0;
-    brut.c_cc[VTIME] = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &brut);
-    unsigned char reste[16];
-    while (read(STDIN_FILENO, reste, sizeof reste) > 0) {
-    }
-  }
-  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &avant);
-  if (n != 1) fin_terminal();
-}
-
 void execute(const Vecteur& v, bool efface) {
   if (efface) lance_clear();
   lance_avrdude(v);
-  attend_touche_hors_ecran();
+  touche_hors_ecran();
 }
 
 void passe_la_main(const Vecteur& v, bool efface) {

@@ -35,9 +35,6 @@ void lance(const char* const* argv);
 void lance_clear();
 void lance_avrdude(const Vecteur& v);
 
-// One key, without Enter and without echo, while full-screen mode is off.
-void attend_touche_hors_ecran();
-
 // Full-screen mode is already left: optionally clear, run the tool, wait
 // for the key that tells the operator has read its output.
 void execute(const Vecteur& v, bool efface);

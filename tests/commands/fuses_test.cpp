@@ -121,6 +121,7 @@ TEST(FuseForms, EachFormAndTheByteItWrites) {
       t.type("x");
       ASSERT_TRUE(t.wait_until([&] { return t.output.find("FAKE avrdude RAN") != std::string::npos; }));
       EXPECT_EQ(box.runs(), (std::vector<std::vector<std::string>>{{"clear"}, avrdude(word)}));
+      ASSERT_TRUE(t.wait_reading());
       t.type("x");
       ASSERT_TRUE(t.screen_is(main_screen(1)));
     }
@@ -184,6 +185,7 @@ TEST_F(Fuses, ReadingRunsClearAndAvrdudeThreeTimesWithAKeyAfterEach) {
     expected.push_back(avrdude(w));
     ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == expected.size(); })) << w;
     EXPECT_EQ(box.runs(), expected);
+    ASSERT_TRUE(t.wait_reading());
     t.type("k");
   }
   ASSERT_TRUE(t.screen_is(main_screen(1)));

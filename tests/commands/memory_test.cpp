@@ -68,6 +68,7 @@ TEST(MemoryCommands, TheRoadOfOneRequestForEachEntry) {
         {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", c.word}};
     EXPECT_EQ(box.runs(), expected) << "exactly one run, and no clear";
 
+    ASSERT_TRUE(t.wait_reading());
     t.type("y");
     EXPECT_TRUE(t.screen_is(main_screen(1)));
   }
@@ -146,6 +147,7 @@ TEST(MemoryCommands, AToolThatCannotBeStartedIsNamedAndTheMenuComesBack) {
   Terminal t(box);
   up_to_the_tool(t);
   ASSERT_TRUE(t.wait_text(0, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
+  ASSERT_TRUE(t.wait_reading());
   t.type("x");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   t.key("kcud1", 10);

@@ -9,9 +9,34 @@ namespace {
 
 const char* const kProgItems[] = {"PONY-STK200", "DAPA       ", "STK200     ", "DT006      ", "QUITTER    "};
 
+// The programmer menu beside the main menu, whose entry 9 stays highlighted:
+// its frame in pair 4 on rows 13 to 19 and columns 20 to 32.
 Grid prog_screen(int selected, const char* message = nullptr, char pair = '1') {
   Grid g = main_screen(9);
-  put_menu(g, kProgItems, 5, 11, 20, 13, selected);
+  const std::vector<std::string> text = {
+      "     PROGRAMMATEUR",
+      "     LIRE FUSIBLES   PONY-STK200",
+      "     QUITTER         DAPA",
+      "                     STK200",
+      "                     DT006",
+      "                     QUITTER",
+      ""};
+  const std::vector<std::string> pairs = {
+      "222243333333333333344444444444444",
+      "222244444444444444444333333333334",
+      "222244444444444444444444444444444",
+      "222244444444444444444444444444444",
+      "222222222222222222224444444444444",
+      "222222222222222222224444444444444",
+      "222222222222222222224444444444444"};
+  for (int r = 0; r < 7; ++r) {
+    g.text[13 + r].replace(0, text[r].size(), text[r]);
+    g.pairs[13 + r].replace(0, pairs[r].size(), pairs[r]);
+  }
+  if (selected != 1) {
+    g.put(14, 21, kProgItems[0], '4');
+    g.put(13 + selected, 21, kProgItems[selected - 1], '3');
+  }
   if (message) g.put(15, 34, message, pair);
   return g;
 }

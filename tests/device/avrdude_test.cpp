@@ -103,6 +103,7 @@ struct RealAvrdude : ::testing::Test {
         60000))
         << "not on the screen: " << expected_output << "\n" << tail(t->output, from);
     ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000));
+    ASSERT_TRUE(t->wait_reading());
     t->type("x");
     ASSERT_TRUE(t->screen_is(main_screen(1)));
   }
@@ -121,6 +122,7 @@ struct RealAvrdude : ::testing::Test {
     t->type("x");
     ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000))
         << tail(t->output, from);
+    ASSERT_TRUE(t->wait_reading());
     t->type("x");
     ASSERT_TRUE(t->screen_is(main_screen(1)));
   }
@@ -175,6 +177,7 @@ TEST_F(RealAvrdude, WriteFusesBitByBitThenReadAllThree) {
         },
         60000))
         << tail(t->output, from);
+    ASSERT_TRUE(t->wait_reading(60000));
     t->type("x");
   }
   ASSERT_TRUE(t->screen_is(main_screen(1)));

@@ -1,6 +1,8 @@
 // Stand-in for avrdude and clear: logs its argument vector (one run a line,
 // arguments separated by 0x1f) to $FAKE_LOG, prints a line of its own and
-// exits with $FAKE_STATUS; with $FAKE_WAIT set, avrdude waits for a signal.
+// exits with $FAKE_STATUS; with $FAKE_WAIT set, avrdude waits for a signal;
+// with $FAKE_NONBLOCK set, it leaves the terminal non-blocking.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   // A tool that runs until the operator stops it, as with Ctrl-C.
   if (std::getenv("FAKE_WAIT") && std::strcmp(name, "avrdude") == 0) pause();
+  if (std::getenv("FAKE_NONBLOCK")) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
   const char* status = std::getenv("FAKE_STATUS");
   return status ? std::atoi(status) : 0;
 }

@@ -31,12 +31,13 @@ struct OffScreen : ::testing::Test {
   }
 };
 
-int random_key(std::mt19937& rng) {
-  static const int special[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_IC, KEY_DC, KEY_F(2),
-                                KEY_BACKSPACE, 10, 27, 0, 127, 200, 255, KEY_HOME, KEY_NPAGE};
+// Any action but validation and cancelling, which end a run of the editor.
+Touche random_key(std::mt19937& rng) {
+  static const Action moves[] = {Action::haut, Action::bas, Action::gauche, Action::droite,
+                                 Action::insere, Action::efface, Action::entree, Action::autre};
   std::uniform_int_distribution<int> kind(0, 3);
-  if (kind(rng) == 0) return std::uniform_int_distribution<int>(32, 126)(rng);
-  return special[std::uniform_int_distribution<std::size_t>(0, std::size(special) - 1)(rng)];
+  if (kind(rng) == 0) return {Action::caractere, static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng))};
+  return {moves[std::uniform_int_distribution<std::size_t>(0, std::size(moves) - 1)(rng)]};
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ TEST_F(OffScreen, EditorStaysInItsFieldsOnEveryForm) {
       std::memcpy(before, p.values, sizeof before);
       Editeur e{0, p.value_col[0], p.value_start[0]};
       for (int step = 0; step < 400; ++step) {
-        const Effet fx = pas_editeur(e, random_key(rng));
+        const Effet fx = pas_editeur(p, e, random_key(rng));
         ASSERT_GE(e.n, 0);
         ASSERT_LT(e.n, p.field_count);
         ASSERT_GE(e.pos, p.value_start[e.n]);

@@ -1,4 +1,3 @@
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,10 +32,10 @@ struct EditRun {
   std::vector<Effet> effects;
 };
 
-EditRun keys(Editeur e, const std::vector<int>& ks) {
+EditRun keys(Editeur e, const std::vector<Touche>& ks) {
   EditRun r{e, 0, {}};
-  for (int k : ks) {
-    r.effects.push_back(pas_editeur(r.e, k));
+  for (Touche k : ks) {
+    r.effects.push_back(pas_editeur(p, r.e, k));
     if (r.effects.back().resultat != 0) {
       r.result = r.effects.back().resultat;
       break;
@@ -44,6 +43,12 @@ EditRun keys(Editeur e, const std::vector<int>& ks) {
   }
   return r;
 }
+
+const Touche F1{Action::valide}, F8{Action::annule}, UP{Action::haut}, DOWN{Action::bas},
+    LEFT{Action::gauche}, RIGHT{Action::droite}, IC{Action::insere}, DC{Action::efface}, ENTER{Action::entree},
+    OTHER{Action::autre};
+
+Touche ch(char c) { return {Action::caractere, c}; }
 
 Editeur at(int n, int offset) { return {n, p.value_col[n] + offset, p.value_start[n] + offset}; }
 
@@ -54,25 +59,23 @@ TEST(Editor, KeySequences) {
     const char* name;
     const char* start;  // values of the three fields, 9 characters
     int field, offset;  // cursor at start
-    std::vector<int> keys;
+    std::vector<Touche> keys;
     const char* after;
     int end_field, end_offset;
     int result;
   };
-  const int F1 = KEY_F(1), F8 = KEY_F(8), UP = KEY_UP, DOWN = KEY_DOWN, LEFT = KEY_LEFT, RIGHT = KEY_RIGHT;
-  const int IC = KEY_IC, DC = KEY_DC;
   const Case cases[] = {
-      {"typing overwrites", "abcdwxyz1", 0, 0, {'1', '2'}, "12cdwxyz1", 0, 2, 0},
-      {"rests after a full field", "    wxyz1", 0, 2, {'x', 'y'}, "  xywxyz1", 0, 4, 0},
-      {"next key moves on", "    wxyz1", 0, 3, {'x', 'y'}, "   xyxyz1", 1, 1, 0},
-      {"dropped after the last field", "abcdwxyz ", 2, 0, {'1', '2', '3'}, "abcdwxyz1", 2, 1, 0},
+      {"typing overwrites", "abcdwxyz1", 0, 0, {ch('1'), ch('2')}, "12cdwxyz1", 0, 2, 0},
+      {"rests after a full field", "    wxyz1", 0, 2, {ch('x'), ch('y')}, "  xywxyz1", 0, 4, 0},
+      {"next key moves on", "    wxyz1", 0, 3, {ch('x'), ch('y')}, "   xyxyz1", 1, 1, 0},
+      {"dropped after the last field", "abcdwxyz ", 2, 0, {ch('1'), ch('2'), ch('3')}, "abcdwxyz1", 2, 1, 0},
       {"left stops at the first character", "abcdwxyz1", 1, 1, {LEFT, LEFT, LEFT}, "abcdwxyz1", 1, 0, 0},
       {"right stops just after the field", "abcdwxyz1", 0, 2, {RIGHT, RIGHT, RIGHT}, "abcdwxyz1", 0, 4, 0},
       {"up stops at field 0", "abcdwxyz1", 1, 3, {UP, UP}, "abcdwxyz1", 0, 0, 0},
       {"down goes to the next field start", "abcdwxyz1", 0, 3, {DOWN}, "abcdwxyz1", 1, 0, 0},
       {"down on the last field is F1", "abcdwxyz1", 2, 0, {DOWN}, "abcdwxyz1", 2, 0, VALIDE},
-      {"F8 at once", "abcdwxyz1", 1, 2, {'q', F8, 'r'}, "abcdwxqz1", 1, 3, ABANDON},
-      {"F1 at once", "abcdwxyz1", 0, 0, {F1, 'r'}, "abcdwxyz1", 0, 0, VALIDE},
+      {"F8 at once", "abcdwxyz1", 1, 2, {ch('q'), F8, ch('r')}, "abcdwxqz1", 1, 3, ABANDON},
+      {"F1 at once", "abcdwxyz1", 0, 0, {F1, ch('r')}, "abcdwxyz1", 0, 0, VALIDE},
       {"insert with a blank at the end", "abc wxyz1", 0, 1, {IC}, "a bcwxyz1", 0, 1, 0},
       {"insert refused when last is not blank", "abcdwxyz1", 0, 0, {IC}, "abcdwxyz1", 0, 0, 0},
       {"insert refused on the last character", "abc wxyz1", 0, 3, {IC}, "abc wxyz1", 0, 3, 0},
@@ -80,7 +83,7 @@ TEST(Editor, KeySequences) {
       {"delete on the first character", "abcdwxyz1", 0, 0, {DC}, "bcd wxyz1", 0, 0, 0},
       {"delete refused on the last character", "abcdwxyz1", 0, 3, {DC}, "abcdwxyz1", 0, 3, 0},
       {"delete refused after the field", "abcdwxyz1", 0, 4, {DC}, "abcdwxyz1", 0, 4, 0},
-      {"keys without meaning", "abcdwxyz1", 0, 1, {10, 9, 27, 127, 200, KEY_F(2), KEY_BACKSPACE},
+      {"keys without meaning", "abcdwxyz1", 0, 1, {ENTER, OTHER, ENTER},
        "abcdwxyz1", 0, 1, 0},
   };
   for (const Case& c : cases) {
@@ -99,19 +102,19 @@ TEST(Editor, KeySequences) {
 TEST(Editor, EffectsSayWhatToDraw) {
   small_form("abc wxyz1");
   Editeur e = at(0, 3);
-  Effet typed = pas_editeur(e, 'Q');
+  Effet typed = pas_editeur(p, e, ch('Q'));
   EXPECT_EQ(typed.caractere, 'Q');
   EXPECT_EQ(typed.ligne, -1) << "drawn where the cursor already is";
-  Effet moved = pas_editeur(e, 'R');  // after the full field: on to field 1
+  Effet moved = pas_editeur(p, e, ch('R'));  // after the full field: on to field 1
   EXPECT_EQ(moved.ligne, 5);
   EXPECT_EQ(moved.colonne, p.value_col[1]);
   EXPECT_EQ(moved.caractere, 'R');
   e = at(0, 0);
-  Effet del = pas_editeur(e, KEY_DC);
+  Effet del = pas_editeur(p, e, DC);
   EXPECT_TRUE(del.redessine);
   EXPECT_EQ(del.ligne, 3);
   EXPECT_EQ(del.colonne, p.value_col[0]);
-  Effet none = pas_editeur(e, KEY_UP);
+  Effet none = pas_editeur(p, e, UP);
   EXPECT_FALSE(none.redessine);
   EXPECT_EQ(none.ligne, -1);
   EXPECT_EQ(none.caractere, -1);

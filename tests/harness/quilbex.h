@@ -13,21 +13,38 @@ inline const char* const kMainItems[] = {
     "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
     "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
 
-// A selection menu's frame and items as drawn, item `selected` highlighted.
-inline void put_menu(Grid& g, const char* const* items, int count, int width, int col, int row,
-                     int selected) {
-  g.put(row, col, std::string(width + 2, ' '), '4');
-  for (int j = 0; j < count; ++j) {
-    g.put(row + j + 1, col, " ", '4');
-    g.put(row + j + 1, col + 1, items[j], j + 1 == selected ? '3' : '4');
-    g.put(row + j + 1, col + 1 + width, " ", '4');
-  }
-  g.put(row + count + 1, col, std::string(width + 2, ' '), '4');
-}
-
+// The main menu as drawn, entry `selected` highlighted: the frame in pair 4
+// on rows 4 to 16 and columns 4 to 19, the items inside it.
 inline Grid main_screen(int selected = 1) {
-  Grid g = Grid::blank('2');
-  put_menu(g, kMainItems, 11, 14, 4, 4, selected);
+  Grid g = Grid::literal(
+      {"", "", "", "", "",
+       "     NOUV PROJET",
+       "     CHARGE  PRJ",
+       "     ECRIRE .HEX",
+       "     LIRE   .HEX",
+       "     VERIF  .HEX",
+       "     LOW BYTE",
+       "     HIGHT BYTE",
+       "     EXT. BYTE",
+       "     PROGRAMMATEUR",
+       "     LIRE FUSIBLES",
+       "     QUITTER"},
+      {"", "", "", "",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444",
+       "22224444444444444444"},
+      '2');
+  g.put(4 + selected, 5, kMainItems[selected - 1], '3');
   return g;
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -25,6 +26,14 @@ Grid Grid::blank(char pair, int rows, int cols) {
   Grid g;
   g.text.assign(rows, std::string(cols, ' '));
   g.pairs.assign(rows, std::string(cols, pair));
+  return g;
+}
+
+Grid Grid::literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs, char fill,
+                   int rows, int cols) {
+  Grid g = blank(fill, rows, cols);
+  for (std::size_t r = 0; r < text.size(); ++r) g.text[r].replace(0, text[r].size(), text[r]);
+  for (std::size_t r = 0; r < pairs.size(); ++r) g.pairs[r].replace(0, pairs[r].size(), pairs[r]);
   return g;
 }
 
@@ -144,6 +153,12 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
     if (o.no_file_writes) {
       struct rlimit none {0, 0};
       setrlimit(RLIMIT_FSIZE, &none);
+    }
+    if (o.nonblocking) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    if (!o.stderr_path.empty()) {
+      int err = open(o.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, 2);
+      close(err);
     }
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);
@@ -267,6 +282,15 @@ std::string Terminal::row_attrs(int r) const {
   return s;
 }
 
+Grid Terminal::grid() const {
+  Grid g;
+  for (int r = 0; r < rows; ++r) {
+    g.text.push_back(row_text(r));
+    g.pairs.push_back(row_pairs(r));
+  }
+  return g;
+}
+
 int Terminal::cursor_row() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
@@ -334,19 +358,36 @@ void Terminal::resize(int new_rows, int new_cols) {
   ioctl(master, TIOCSWINSZ, &ws);
 }
 
-bool Terminal::between_runs() const {
-  const std::string proc = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
-  std::ifstream children(proc + "/children");
-  std::string child;
-  if (children >> child) return false;
-  std::ifstream status(proc + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigIgn:", 0) == 0) {
-      const unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
-      return (ignored & (1ull << (SIGINT - 1))) == 0;
-    }
+namespace {
+
+std::vector<pid_t> children_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> all;
+  for (pid_t child; in >> child;) all.push_back(child);
+  return all;
+}
+
+}  // namespace
+
+bool Terminal::reads_a_key() const {
+  if (!children_of(pid).empty()) return false;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(syscall >> number) || number != SYS_read) return false;
+  return input_pending() == 0;
+}
+
+bool Terminal::wait_reading(int timeout_ms) {
+  const bool ok = wait_until([&] { return reads_a_key(); }, timeout_ms);
+  // All it wrote before it came to read is on the screen.
+  while (pump(0)) {
   }
-  return false;
+  if (!ok) ADD_FAILURE() << "the program did not come to read a key\n" << dump();
+  return ok;
+}
+
+void Terminal::signal_children(int sig) const {
+  for (pid_t child : children_of(pid)) kill(child, sig);
 }
 
 int Terminal::input_pending() const {

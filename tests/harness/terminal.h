@@ -26,6 +26,11 @@ struct Grid {
   std::vector<std::string> pairs;
 
   static Grid blank(char pair, int rows = 25, int cols = 80);
+  // Rows written out: each text row padded with blanks, each pair row with
+  // `fill`, and missing rows blank in `fill`.
+  static Grid literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs,
+                      char fill, int rows = 25, int cols = 80);
+  bool operator==(const Grid& o) const { return text == o.text && pairs == o.pairs; }
   Grid& put(int row, int col, std::string_view s, char pair);
 };
 
@@ -67,6 +72,8 @@ struct Options {
   // SIGXFSZ is ignored, and kills the program by SIGXFSZ when it is not.
   bool no_file_writes = false;
   bool ignore_sigxfsz = false;
+  bool nonblocking = false;  // the terminal handed over with O_NONBLOCK set
+  std::string stderr_path;   // standard error to this file instead of the terminal
 };
 
 struct Terminal {
@@ -104,6 +111,7 @@ struct Terminal {
   int cursor_row() const;
   int cursor_col() const;
   std::string dump() const;
+  Grid grid() const;  // what the terminal shows now
 
   // Reads output until the predicate holds or the timeout passes.
   bool wait_until(const std::function<bool()>& ready, int timeout_ms = 5000);
@@ -115,9 +123,14 @@ struct Terminal {
   void resize(int new_rows, int new_cols);
   void hang_up();  // closes the master side, as a terminal that goes away
 
-  // True once the program has no child and its own handler for SIGINT back:
-  // it is past a tool run and waiting for the key.
-  bool between_runs() const;
+  // True while the program sleeps in a read of the terminal with no child
+  // and nothing left to read: past any tool run, waiting for a key. A key
+  // sent after a run must wait for this, since what is typed before the
+  // program reads again is dropped as typed during the run.
+  bool reads_a_key() const;
+  bool wait_reading(int timeout_ms = 5000);
+  // Sends a signal to every child of the program (a tool it runs).
+  void signal_children(int sig) const;
 
   // Bytes sent to the program that it has not read yet.
   int input_pending() const;

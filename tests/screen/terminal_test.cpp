@@ -43,7 +43,7 @@ const std::pair<const char*, Reach> kWaits[] = {
        t.key("kf1");
        t.type("x");
        ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
-       ASSERT_TRUE(t.wait_until([&] { return t.between_runs(); }));
+       ASSERT_TRUE(t.wait_reading());
      }},
 };
 
@@ -129,6 +129,7 @@ TEST(Resize, IsNotAKeyAtAPromptOrInAForm) {
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           ")) << "the prompt still took F1";
   t.type("x");
   ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
   t.type("x");
 
   choose(t, 2);
@@ -162,18 +163,82 @@ TEST(SmallTerminal, NoticeUntilItIsLargeEnough) {
   }
 }
 
-TEST(SmallTerminal, MadeSmallWhileRunningShowsTheNoticeAtTheNextScreen) {
-  Sandbox box;
-  Terminal t(box);
-  choose(t, 9);
-  ASSERT_TRUE(t.wait_text(14, 21, "PONY-STK200"));
-  t.resize(20, 70);
-  t.key("kcud1", 4);
-  t.key("enter");
-  ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
-  ASSERT_TRUE(t.wait_text(2, 0, "TAILLE ACTUELLE : 20 x 70"));
-  t.resize(25, 80);
-  EXPECT_TRUE(t.screen_is(main_screen(1)));
+TEST(SmallTerminal, ShrunkAndEnlargedInAnyWaitShowsWhatItShowedBefore) {
+  using Steps = void (*)(Terminal&);
+  const std::pair<const char*, Steps> waits[] = {
+      {"main menu", [](Terminal& t) { t.key("kcud1", 2); }},
+      {"programmer menu",
+       [](Terminal& t) {
+         choose(t, 9);
+         t.key("kcud1");
+         t.key("enter");
+         ASSERT_TRUE(t.wait_text(15, 34, " VALEUR ENREGISTRE DAPA        "));
+       }},
+      {"new-project form",
+       [](Terminal& t) {
+         choose(t, 1);
+         t.type("blink");
+         t.key("kcud1");
+         t.type("b.hex");
+       }},
+      {"load form",
+       [](Terminal& t) {
+         choose(t, 2);
+         t.type("pro");
+       }},
+      {"fuse form",
+       [](Terminal& t) {
+         choose(t, 7);
+         t.key("kf1");
+         t.type("1");
+         t.key("kcud1");
+         t.type("0");
+       }},
+      {"fuse byte prompt",
+       [](Terminal& t) {
+         choose(t, 6);
+         t.key("kf1");
+         for (int i = 0; i < 8; ++i) {
+           t.type("1");
+           t.key("kcud1");
+         }
+         ASSERT_TRUE(t.wait_text(14, 53, "0xff"));
+       }},
+      {"fuse prompt", [](Terminal& t) { choose(t, 10); }},
+      {"memory prompt", [](Terminal& t) { choose(t, 4); }},
+      {"hit a key",
+       [](Terminal& t) {
+         choose(t, 3);
+         t.key("kf1");
+         ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+       }},
+      {"loaded project",
+       [](Terminal& t) {
+         choose(t, 2);
+         t.type("p");
+         t.key("kf1");
+         ASSERT_TRUE(t.wait_text(7, 45, " uc : m8"));
+       }},
+  };
+  for (const auto& [where, reach] : waits) {
+    SCOPED_TRACE(where);
+    Sandbox box;
+    settings(box);
+    box.write(box.data() + "projet/p", record("p.hex", "usb", "m8"));
+    Terminal t(box);
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    reach(t);
+    ASSERT_TRUE(t.wait_reading());
+    const Grid before = t.grid();
+    const int row = t.cursor_row(), col = t.cursor_col();
+    t.resize(10, 20);
+    ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
+    t.type("z");  // not taken: the notice waits for F8 or a larger terminal
+    t.resize(25, 80);
+    EXPECT_TRUE(t.screen_is(before));
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; }))
+        << "cursor at " << t.cursor_row() << "," << t.cursor_col() << ", not " << row << "," << col;
+  }
 }
 
 TEST(Monochrome, MenuAndFormWorkWithAttributesForPairs) {
@@ -225,8 +290,119 @@ TEST(ToolRun, CtrlCStopsTheToolNotTheFrontEnd) {
   t.type("x");
   ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
   t.type("\x03");  // Ctrl-C: SIGINT to the terminal's foreground processes
-  ASSERT_TRUE(t.wait_until([&] { return t.between_runs(); }));
+  ASSERT_TRUE(t.wait_reading());
   EXPECT_FALSE(t.reap()) << "the front-end survived";
   t.type("x");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
+}
+
+TEST(ToolRun, KeysTypedDuringARunAreNotTheKeyThatEndsIt) {
+  for (int entry : {3, 10}) {
+    SCOPED_TRACE(entry);
+    Sandbox box;
+    settings(box);
+    Options o;
+    o.extra_env = {"FAKE_WAIT=1"};
+    Terminal t(box, o);
+    choose(t, entry);
+    t.key("kf1");
+    if (entry == 3) t.type("x");
+    const int row = entry == 3 ? 0 : 1;  // the fuse read runs clear first
+    ASSERT_TRUE(t.wait_text(row, 0, "FAKE avrdude RAN"));
+    t.send("xx\n\n");  // read the output, twice, and Enter twice: nobody reads them yet
+    t.signal_children(SIGTERM);
+    ASSERT_TRUE(t.wait_reading());
+    EXPECT_TRUE(t.wait_text(row, 0, "FAKE avrdude RAN")) << "the output stays until a key comes after it";
+    EXPECT_EQ(box.runs().size(), entry == 3 ? 1u : 2u);
+    t.type("x");
+    if (entry == 10) {
+      for (int run = 2; run <= 3; ++run) {
+        ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2u * run; }));
+        t.signal_children(SIGTERM);
+        ASSERT_TRUE(t.wait_reading());
+        t.type("x");
+      }
+    }
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    ASSERT_TRUE(t.wait_reading());
+    EXPECT_TRUE(t.screen_is(main_screen(1))) << "no Enter was left for the menu";
+  }
+}
+
+TEST(ToolRun, CtrlCAndCtrlBackslashAtTheWaitAreKeys) {
+  for (const char* key : {"\x03", "\x1c"}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
+    Sandbox box;
+    settings(box);
+    Terminal t(box);
+    choose(t, 3);
+    t.key("kf1");
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    ASSERT_TRUE(t.wait_reading());
+    t.type(key);
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_FALSE(t.reap()) << "the front-end goes on";
+  }
+}
+
+TEST(ToolRun, ATerminalLeftNonBlockingStillWaitsForKeys) {
+  for (const bool from_start : {false, true}) {
+    SCOPED_TRACE(from_start ? "from the start" : "left so by the tool");
+    Sandbox box;
+    settings(box);
+    Options o;
+    o.nonblocking = from_start;
+    if (!from_start) o.extra_env = {"FAKE_NONBLOCK=1"};
+    Terminal t(box, o);
+    choose(t, 3);
+    t.key("kf1");
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    ASSERT_TRUE(t.wait_reading());
+    EXPECT_FALSE(t.reap()) << "the wait did not take EAGAIN for the end of input";
+    t.type("x");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    ASSERT_TRUE(t.wait_reading());
+    choose(t, 11);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0);
+  }
+}
+
+TEST(Terminal, OneThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    Sandbox box;
+    Options o;
+    o.term = term;
+    o.stderr_path = box.root + "/stderr";
+    Terminal t(box, o);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 1) << t.status;
+    EXPECT_EQ(box.read(o.stderr_path),
+              std::string("TERMINAL ") + term + " INUTILISABLE : IL FAUT UN TERMINAL PLEIN ECRAN (TERM)\n");
+    EXPECT_EQ(t.output, "") << "nothing written to the terminal";
+    EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
+  }
+}
+
+TEST(Keys, F1AsPuttySendsItValidatesPromptsAndForms) {
+  Sandbox box;
+  settings(box);
+  box.write(box.data() + "projet/p", record("p.hex", "usb", "m8"));
+  Terminal t(box);  // TERM=xterm, whose own F1 is ESC O P
+  const std::string putty_f1 = "\x1b[11~";
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+  t.type(putty_f1);
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("x");
+  choose(t, 2);
+  t.type("p");
+  t.type(putty_f1);
+  ASSERT_TRUE(t.wait_text(7, 45, " uc : m8"));
 }

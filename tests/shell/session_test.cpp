@@ -38,9 +38,14 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-  t.key("kf1");  // a function key is one key, also off full-screen mode
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
   t.key("kf1");
+  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
+  // Off full-screen mode too a key is read whole, Alt with an arrow
+  // included: were its tail left unread, the menu would take it as Down.
+  t.type("\x1b" + key_bytes(t.term, "kcud1"));
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  ASSERT_TRUE(t.wait_reading());
   ASSERT_TRUE(t.screen_is(main_screen(1)));
 
   choose(t, 7);  // high fuse 0xd9
@@ -58,6 +63,7 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c stk200"));
   t.type("x");
   ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 3; }));
+  ASSERT_TRUE(t.wait_reading());
   t.type("x");
 
   choose(t, 10);  // read the fuses
@@ -65,6 +71,7 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   t.key("kf1");
   for (std::size_t runs = 5; runs <= 9; runs += 2) {
     ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == runs; }));
+    ASSERT_TRUE(t.wait_reading());
     t.type("x");
   }
   ASSERT_TRUE(t.screen_is(main_screen(1)));

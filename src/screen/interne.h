@@ -1,0 +1,14 @@
+// What the files of the screen layer share, and nothing outside it sees.
+#pragma once
+
+namespace quilbex {
+
+// A curses key code read in full-screen mode, a resize absorbed.
+int code_plein_ecran();
+// Teaches curses the function keys that some terminals send in another form
+// than their terminfo entry says.
+void enseigne_touches();
+// A terminal left non-blocking (by a tool, or from the start) blocks again.
+void remet_bloquant();
+
+}  // namespace quilbex
