@@ -179,8 +179,10 @@ bool touche_prete(int delai_ms) {
 // before a read blocks would otherwise be seen only at the next key.
 void attend_taille() {
   while (!assez_grand()) {
-    dessine_avis();
+    // Curses may take in a resize while it draws the notice: the size is
+    // the one the notice was drawn for, taken before.
     const int lignes = LINES, colonnes = COLS;
+    dessine_avis();
     while (LINES == lignes && COLS == colonnes) {
       if (touche_prete(250) && touche_brute() == KEY_F(8)) {
         endscreen();
@@ -189,6 +191,9 @@ void attend_taille() {
       synchronise_taille();
     }
   }
+  // Keys typed at the notice were not meant for the screen it covered,
+  // even one curses has already read ahead.
+  flushinp();
 }
 
 // The screen as it stood before a key wait, cursor included: curses keeps
