@@ -133,28 +133,43 @@ void entre_curses() {
   enseigne_touches();
 }
 
+bool assez_grand() { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS; }
+
+// A resize signalled just before curses blocks in its read goes unseen by
+// curses until the next key: the size is asked of the terminal itself.
+bool synchronise_taille() {
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  if (ws.ws_row == LINES && ws.ws_col == COLS) return false;
+  resizeterm(ws.ws_row, ws.ws_col);
+  return true;
+}
+
+// End of input or a hang-up: no key can come any more.
+bool terminal_perdu() {
+  struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+  if (poll(&pfd, 1, 0) <= 0) return false;
+  if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  // Readable with nothing to read: the end of the input.
+  int en_attente = 0;
+  return (pfd.revents & POLLIN) != 0 && (ioctl(STDIN_FILENO, FIONREAD, &en_attente) != 0 || en_attente == 0);
+}
+
+// Curses reads with a timeout (set in newscreen), so that the wait looks at
+// the terminal's size a few times a second.
 int touche_brute() {
   for (;;) {
     errno = 0;
-    int k = wgetch(stdscr);
+    const int k = wgetch(stdscr);
     if (k != ERR) return k;
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       remet_bloquant();
       continue;
     }
-    fin_terminal();
+    if (terminal_perdu()) fin_terminal();
+    if (synchronise_taille()) return KEY_RESIZE;
   }
-}
-
-bool assez_grand() { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS; }
-
-// A resize signalled while curses was not waiting can go unseen: ask the
-// terminal itself.
-void synchronise_taille() {
-  struct winsize ws {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
-  if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
 }
 
 void dessine_avis() {
@@ -167,16 +182,8 @@ void dessine_avis() {
   sendung(NOIR, 3, 0, "AGRANDIR OU <F8> POUR QUITTER");
 }
 
-// A key is waiting, or the terminal is gone, within the delay.
-bool touche_prete(int delai_ms) {
-  struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
-  return poll(&pfd, 1, delai_ms) > 0;
-}
-
 // Nothing is drawn on a terminal that cannot hold the screens: the operator
-// sees why, and either enlarges it or leaves with F8. The wait wakes a few
-// times a second to look at the size itself, since a resize signalled just
-// before a read blocks would otherwise be seen only at the next key.
+// sees why, and either enlarges it or leaves with F8.
 void attend_taille() {
   while (!assez_grand()) {
     // Curses may take in a resize while it draws the notice: the size is
@@ -184,11 +191,10 @@ void attend_taille() {
     const int lignes = LINES, colonnes = COLS;
     dessine_avis();
     while (LINES == lignes && COLS == colonnes) {
-      if (touche_prete(250) && touche_brute() == KEY_F(8)) {
+      if (touche_brute() == KEY_F(8)) {
         endscreen();
         std::exit(0);
       }
-      synchronise_taille();
     }
   }
   // Keys typed at the notice were not meant for the screen it covered,
@@ -260,11 +266,13 @@ void newscreen() {
   noecho();
   cbreak();
   keypad(stdscr, TRUE);
+  wtimeout(stdscr, 250);
   // Another program wrote on the terminal meanwhile: curses must not trust
   // its picture of the screen.
   if (etat == Etat::quitte) clearok(curscr, TRUE);
   etat = Etat::actif;
   plein_ecran_actif = 1;
+  // The terminal may have changed size while a tool ran.
   synchronise_taille();
   clrscr();
   if (!assez_grand()) {

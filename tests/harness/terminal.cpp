@@ -373,7 +373,10 @@ bool Terminal::reads_a_key() const {
   if (!children_of(pid).empty()) return false;
   std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
   long number = -1;
-  if (!(syscall >> number) || number != SYS_read) return false;
+  if (!(syscall >> number)) return false;  // "running"
+  // Curses waits for input in poll, with a timeout; off full-screen mode
+  // the program blocks in read.
+  if (number != SYS_read && number != SYS_poll && number != SYS_ppoll) return false;
   return input_pending() == 0;
 }
 

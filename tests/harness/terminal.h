@@ -123,7 +123,7 @@ struct Terminal {
   void resize(int new_rows, int new_cols);
   void hang_up();  // closes the master side, as a terminal that goes away
 
-  // True while the program sleeps in a read of the terminal with no child
+  // True while the program sleeps waiting for input from the terminal, with no child
   // and nothing left to read: past any tool run, waiting for a key. A key
   // sent after a run must wait for this, since what is typed before the
   // program reads again is dropped as typed during the run.
