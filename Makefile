@@ -32,9 +32,10 @@ bench:
 	$(BENCH_BUILD)/quilbex_bench $(BENCH_BUILD)/quilbex $(BENCH_BUILD)/floor_menu
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --component Unspecified
 
 package: all
+	scripts/install-deps package
 	cd $(BUILD) && cpack -G DEB
 
 clean:

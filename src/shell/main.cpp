@@ -1,6 +1,8 @@
 #include "shell/los.h"
+#include "shell/options.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto status = quilbex::ligne_de_commande(argc, argv)) return *status;
   quilbex::los();
   return 0;
 }

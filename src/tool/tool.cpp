@@ -1,5 +1,6 @@
 #include "tool/tool.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <sstream>
 
 #include "screen/screen.h"
 
@@ -95,6 +97,50 @@ void lance(const char* const* argv) {
   int status;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+std::optional<std::string> sortie_de(const char* const* argv) {
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], STDERR_FILENO);
+  pid_t pid;
+  const int echec = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(tube[1]);
+  std::optional<std::string> sortie;
+  if (echec == 0) {
+    sortie.emplace();
+    char bloc[4096];
+    for (ssize_t n; (n = read(tube[0], bloc, sizeof bloc)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      sortie->append(bloc, static_cast<std::size_t>(n));
+    }
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(tube[0]);
+  return sortie;
+}
+
+std::optional<std::vector<std::string>> programmateurs_avrdude() {
+  const char* const argv[] = {"avrdude", "-c", "?", nullptr};
+  const std::optional<std::string> sortie = sortie_de(argv);
+  if (!sortie) return std::nullopt;
+  // Each programmer is a line "  ID   = description".
+  std::vector<std::string> ids;
+  std::istringstream lignes(*sortie);
+  for (std::string ligne; std::getline(lignes, ligne);) {
+    std::istringstream mots(ligne);
+    std::string id, egal;
+    if (!ligne.empty() && ligne[0] == ' ' && mots >> id >> egal && egal == "=") ids.push_back(id);
+  }
+  return ids;
 }
 
 void lance_clear() {

@@ -1,7 +1,9 @@
 // Stand-in for avrdude and clear: logs its argument vector (one run a line,
 // arguments separated by 0x1f) to $FAKE_LOG, prints a line of its own and
 // exits with $FAKE_STATUS; with $FAKE_WAIT set, avrdude waits for a signal;
-// with $FAKE_NONBLOCK set, it leaves the terminal non-blocking.
+// with $FAKE_NONBLOCK set, it leaves the terminal non-blocking. Asked for
+// its programmers (-c ?), avrdude lists a few on standard error and fails,
+// as the real one does.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +24,15 @@ int main(int argc, char** argv) {
       std::fputc('\n', f);
       std::fclose(f);
     }
+  }
+  if (argc == 3 && std::strcmp(argv[1], "-c") == 0 && std::strcmp(argv[2], "?") == 0) {
+    std::fputs("\nValid programmers are:\n"
+               "  arduino            = Arduino for bootloader using STK500 v1 protocol\n"
+               "  stk500v1           = Atmel STK500 version 1.x firmware\n"
+               "  usbasp             = USBasp, http://www.fischl.de/usbasp/\n"
+               "  abcdefghijklmn     = an id longer than the programmer file holds\n",
+               stderr);
+    return 1;
   }
   std::printf("FAKE %s RAN\n", name);
   std::fflush(stdout);

@@ -155,10 +155,11 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
       setrlimit(RLIMIT_FSIZE, &none);
     }
     if (o.nonblocking) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
-    if (!o.stderr_path.empty()) {
-      int err = open(o.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(err, 2);
-      close(err);
+    for (const auto& [fd, path] : {std::pair{2, o.stderr_path}, std::pair{1, o.stdout_path}}) {
+      if (path.empty()) continue;
+      int f = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(f, fd);
+      close(f);
     }
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);

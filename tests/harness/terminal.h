@@ -74,6 +74,7 @@ struct Options {
   bool ignore_sigxfsz = false;
   bool nonblocking = false;  // the terminal handed over with O_NONBLOCK set
   std::string stderr_path;   // standard error to this file instead of the terminal
+  std::string stdout_path;   // standard output likewise
 };
 
 struct Terminal {

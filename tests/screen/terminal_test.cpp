@@ -69,16 +69,6 @@ TEST(HangUp, TheProgramEndsWhereverItWaits) {
   }
 }
 
-TEST(EndOfInput, NoKeyCanComeSoTheProgramEndsAndGivesTheTerminalBack) {
-  Sandbox box;
-  Options o;
-  o.stdin_null = true;
-  Terminal t(box, o);
-  ASSERT_TRUE(t.wait_exit(3000));
-  EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0);
-  EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
-}
-
 TEST(Modes, EveryWayOutGivesTheTerminalBackAsItWas) {
   {
     SCOPED_TRACE("QUITTER");

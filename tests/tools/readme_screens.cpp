@@ -25,7 +25,7 @@ std::string capture(Terminal& t, const char* title) {
 std::string screens() {
   Sandbox box;
   box.write(box.data() + "programmateur.txt", "usbasp");
-  box.write(box.data() + "projet/proj.prj", record("blink.hex", "/dev/ttyUSB0", "m328p"));
+  box.write(box.data() + "projet/proj.prj", record("blink.hex", "/dev/ttyUSB0", "m168"));
   Terminal t(box);
   std::string out = "<!-- screens: made by scripts/readme-screens -->\n";
   if (!t.screen_is(main_screen(1))) return "";
