@@ -1,6 +1,10 @@
 // Setting one fuse byte bit by bit and writing it, and reading all three.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "commands/commands.h"
 #include "form/form.h"
@@ -24,6 +28,39 @@ constexpr Fusible fusible_haut = {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=
 constexpr Fusible fusible_etendu = {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ",
                                     m5, "efuse"};
 constexpr std::array<const char*, 3> memoires_lues = {"lfuse", "hfuse", "efuse"};
+
+// A byte that leaves the chip out of the programmer's reach: named before
+// F1, one line each, in this order.
+struct Avertissement {
+  const Fusible* fusible;
+  int masque;  // the bits that must all be 0
+  const char* texte;
+};
+
+constexpr std::array<Avertissement, 3> avertissements = {{
+    {&fusible_haut, 0x80, " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP "},
+    {&fusible_haut, 0x40, " ATTENTION : DWEN=0 : PLUS DE PROGRAMMATION ISP "},
+    {&fusible_bas, 0x0f, " ATTENTION : CKSEL=0000 : HORLOGE EXTERNE OBLIGATOIRE "},
+}};
+constexpr int LIGNE_AVERTISSEMENT = 16;
+
+// The parts whose fuse bits the forms name rightly: elsewhere (ATmega8,
+// ATmega16, 32, 644...) the same bits mean other things.
+constexpr std::array<std::string_view, 12> famille_mx8 = {
+    "m48", "m48p", "m48pb", "m88", "m88p", "m88pb", "m168", "m168p", "m168pb", "m328", "m328p", "m328pb"};
+
+bool de_la_famille(std::string uc) {
+  std::transform(uc.begin(), uc.end(), uc.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (uc.rfind("atmega", 0) == 0) uc = "m" + uc.substr(6);
+  return std::find(famille_mx8.begin(), famille_mx8.end(), uc) != famille_mx8.end();
+}
+
+void avertit(const Fusible& f, const Reglages& r, int octet) {
+  if (!de_la_famille(texte_projet(r, uc))) return;
+  int ligne = LIGNE_AVERTISSEMENT;
+  for (const Avertissement& a : avertissements)
+    if (a.fusible == &f && (octet & a.masque) == 0) sendung(ROUGE, ligne++, 24, a.texte);
+}
 
 constexpr const char* INVITE = "  <F1> PROJ OK  <AUTRE>REJET  ";
 constexpr const char* EFFACE_INVITE = "                              ";
@@ -57,6 +94,7 @@ int ecrit_fusible(const Fusible& f) {
   const int octet = bintoint(p.values);
   sendung(CYAN, 14, 24, CONFIRME);
   sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
+  avertit(f, o->reglages, octet);
   if (!est_valide(lire_touche())) return 0;
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());

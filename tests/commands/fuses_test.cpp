@@ -224,3 +224,57 @@ TEST_F(Fuses, MissingSettingsShowTheShortHeaderAndRunNothing) {
   }
   EXPECT_TRUE(box.runs().empty());
 }
+
+TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
+  const char* const rstdisbl = " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP ";
+  const char* const dwen = " ATTENTION : DWEN=0 : PLUS DE PROGRAMMATION ISP ";
+  const char* const cksel = " ATTENTION : CKSEL=0000 : HORLOGE EXTERNE OBLIGATOIRE ";
+  struct Case {
+    const char* part;
+    int fuse;  // index in kFuses
+    std::string bits;
+    const char* hex;
+    std::vector<const char*> lines;  // from row 16 down
+  };
+  const Case cases[] = {
+      {"m168", 1, "01111111", "0x7f", {rstdisbl}},
+      {"m168", 1, "10111111", "0xbf", {dwen}},
+      {"m168", 1, "00111111", "0x3f", {rstdisbl, dwen}},
+      {"m168", 0, "11110000", "0xf0", {cksel}},
+      {"ATmega328P", 0, "00000000", "0x0", {cksel}},
+      {"m168", 1, "11111111", "0xff", {}},
+      {"m168", 1, "11011001", "0xd9", {}},
+      {"m168", 0, "11111111", "0xff", {}},
+      {"m168", 0, "01100010", "0x62", {}},
+      {"m168", 2, "00000000", "0x0", {}},
+      {"m8", 1, "00111111", "0x3f", {}},
+      {"m32", 1, "00111111", "0x3f", {}},
+      {"m32", 0, "11110000", "0xf0", {}},
+  };
+  for (const Case& c : cases) {
+    const FuseCase& f = kFuses[c.fuse];
+    SCOPED_TRACE(std::string(c.part) + " " + f.memory + " " + c.hex);
+    Sandbox box;
+    box.write(box.data() + "programmateur.txt", "dapa");
+    box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", c.part));
+    Terminal t(box);
+    choose(t, f.entry);
+    ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
+    t.key("kf1");
+    enter_bits(t, c.bits);
+    Grid g = fuse_form(f, c.bits);
+    g.put(6, 51, c.part, '2');
+    g.put(14, 24, kConfirm, '4');
+    g.put(14, 53, c.hex, '3');
+    for (std::size_t i = 0; i < c.lines.size(); ++i) g.put(16 + static_cast<int>(i), 24, c.lines[i], '3');
+    ASSERT_TRUE(t.screen_is(g));
+    ASSERT_TRUE(t.wait_reading());
+    ASSERT_TRUE(t.screen_is(g)) << "no line comes after the key wait began";
+    t.key("kf1");
+    const std::string word = std::string(f.memory) + ":w:" + c.hex + ":m";
+    ASSERT_TRUE(t.wait_text(23, 1, std::string("avrdude -c dapa -P usb -p ") + c.part + " -U " + word));
+    t.type("x");
+    ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2; }));
+    EXPECT_EQ(box.runs()[1], (std::vector<std::string>{"avrdude", "-c", "dapa", "-P", "usb", "-p", c.part, "-U", word}));
+  }
+}

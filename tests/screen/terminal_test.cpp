@@ -22,6 +22,15 @@ double cpu_seconds(const rusage& u) {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// From the main menu through the flash write to the key wait after its run.
+void through_a_run(Terminal& t) {
+  choose(t, 3);
+  t.key("kf1");
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
+}
+
 // Brings a program to a state where it waits for a key: the main menu, a
 // form, or a prompt.
 using Reach = void (*)(Terminal&);
@@ -37,14 +46,7 @@ const std::pair<const char*, Reach> kWaits[] = {
        choose(t, 3);
        ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
      }},
-    {"after a tool run",
-     [](Terminal& t) {
-       choose(t, 3);
-       t.key("kf1");
-       t.type("x");
-       ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
-       ASSERT_TRUE(t.wait_reading());
-     }},
+    {"after a tool run", through_a_run},
 };
 
 }  // namespace
@@ -154,28 +156,41 @@ TEST(SmallTerminal, NoticeUntilItIsLargeEnough) {
 }
 
 TEST(SmallTerminal, ShrunkAndEnlargedInAnyWaitShowsWhatItShowedBefore) {
-  using Steps = void (*)(Terminal&);
-  const std::pair<const char*, Steps> waits[] = {
-      {"main menu", [](Terminal& t) { t.key("kcud1", 2); }},
+  struct Wait {
+    const char* where;
+    void (*reach)(Terminal&);
+    int row, col;  // where the cursor stays once all is drawn
+  };
+  const Wait waits[] = {
+      {"main menu",
+       [](Terminal& t) {
+         t.key("kcud1");
+         ASSERT_TRUE(t.screen_is(main_screen(2)));
+         t.key("kcud1");
+       },
+       24, 79},
       {"programmer menu",
        [](Terminal& t) {
          choose(t, 9);
          t.key("kcud1");
          t.key("enter");
          ASSERT_TRUE(t.wait_text(15, 34, " VALEUR ENREGISTRE DAPA        "));
-       }},
+       },
+       24, 79},
       {"new-project form",
        [](Terminal& t) {
          choose(t, 1);
          t.type("blink");
          t.key("kcud1");
          t.type("b.hex");
-       }},
+       },
+       6, 55},
       {"load form",
        [](Terminal& t) {
          choose(t, 2);
          t.type("pro");
-       }},
+       },
+       6, 33},
       {"fuse form",
        [](Terminal& t) {
          choose(t, 7);
@@ -183,7 +198,8 @@ TEST(SmallTerminal, ShrunkAndEnlargedInAnyWaitShowsWhatItShowedBefore) {
          t.type("1");
          t.key("kcud1");
          t.type("0");
-       }},
+       },
+       5, 34},
       {"fuse byte prompt",
        [](Terminal& t) {
          choose(t, 6);
@@ -193,41 +209,44 @@ TEST(SmallTerminal, ShrunkAndEnlargedInAnyWaitShowsWhatItShowedBefore) {
            t.key("kcud1");
          }
          ASSERT_TRUE(t.wait_text(14, 53, "0xff"));
-       }},
-      {"fuse prompt", [](Terminal& t) { choose(t, 10); }},
-      {"memory prompt", [](Terminal& t) { choose(t, 4); }},
+       },
+       14, 57},
+      {"fuse prompt", [](Terminal& t) { choose(t, 10); }, 20, 55},
+      {"memory prompt", [](Terminal& t) { choose(t, 4); }, 20, 48},
       {"hit a key",
        [](Terminal& t) {
          choose(t, 3);
          t.key("kf1");
          ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-       }},
+       },
+       20, 49},
       {"loaded project",
        [](Terminal& t) {
          choose(t, 2);
          t.type("p");
          t.key("kf1");
          ASSERT_TRUE(t.wait_text(7, 45, " uc : m8"));
-       }},
+       },
+       7, 53},
   };
-  for (const auto& [where, reach] : waits) {
-    SCOPED_TRACE(where);
+  for (const Wait& w : waits) {
+    SCOPED_TRACE(w.where);
     Sandbox box;
     settings(box);
     box.write(box.data() + "projet/p", record("p.hex", "usb", "m8"));
     Terminal t(box);
     ASSERT_TRUE(t.screen_is(main_screen(1)));
-    reach(t);
+    w.reach(t);
+    // The cursor is placed last: once it is there, the whole screen is.
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == w.row && t.cursor_col() == w.col; })) << t.dump();
     ASSERT_TRUE(t.wait_reading());
     const Grid before = t.grid();
-    const int row = t.cursor_row(), col = t.cursor_col();
     t.resize(10, 20);
     ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
     t.type("z");  // not taken: the notice waits for F8 or a larger terminal
     t.resize(25, 80);
     EXPECT_TRUE(t.screen_is(before));
-    EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; }))
-        << "cursor at " << t.cursor_row() << "," << t.cursor_col() << ", not " << row << "," << col;
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == w.row && t.cursor_col() == w.col; })) << t.dump();
   }
 }
 
@@ -325,11 +344,7 @@ TEST(ToolRun, CtrlCAndCtrlBackslashAtTheWaitAreKeys) {
     Sandbox box;
     settings(box);
     Terminal t(box);
-    choose(t, 3);
-    t.key("kf1");
-    t.type("x");
-    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
-    ASSERT_TRUE(t.wait_reading());
+    through_a_run(t);
     t.type(key);
     ASSERT_TRUE(t.screen_is(main_screen(1)));
     EXPECT_FALSE(t.reap()) << "the front-end goes on";
@@ -345,11 +360,7 @@ TEST(ToolRun, ATerminalLeftNonBlockingStillWaitsForKeys) {
     o.nonblocking = from_start;
     if (!from_start) o.extra_env = {"FAKE_NONBLOCK=1"};
     Terminal t(box, o);
-    choose(t, 3);
-    t.key("kf1");
-    t.type("x");
-    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
-    ASSERT_TRUE(t.wait_reading());
+    through_a_run(t);
     EXPECT_FALSE(t.reap()) << "the wait did not take EAGAIN for the end of input";
     t.type("x");
     ASSERT_TRUE(t.screen_is(main_screen(1)));
