@@ -87,8 +87,8 @@ struct ModesAttente {
   // control sequence up to its final byte, an SS3 key, or the key that an
   // Alt-modified Escape prefixes.
   void reste_de_sequence() {
-    const int c = octet(true);
-    if (c == ESC) return reste_de_sequence();
+    int c = octet(true);
+    for (int n = 0; c == ESC && n < 4; ++n) c = octet(true);
     if (c == 'O') {
       octet(true);
     } else if (c == '[') {
