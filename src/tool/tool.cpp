@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <sstream>
+#include <algorithm>
 
 #include "screen/screen.h"
 
@@ -134,11 +134,17 @@ std::optional<std::vector<std::string>> programmateurs_avrdude() {
   if (!sortie) return std::nullopt;
   // Each programmer is a line "  ID   = description".
   std::vector<std::string> ids;
-  std::istringstream lignes(*sortie);
-  for (std::string ligne; std::getline(lignes, ligne);) {
-    std::istringstream mots(ligne);
-    std::string id, egal;
-    if (!ligne.empty() && ligne[0] == ' ' && mots >> id >> egal && egal == "=") ids.push_back(id);
+  std::string_view reste = *sortie;
+  while (!reste.empty()) {
+    const std::size_t fin = std::min(reste.find('\n'), reste.size());
+    const std::string_view ligne = reste.substr(0, fin);
+    reste.remove_prefix(std::min(fin + 1, reste.size()));
+    const std::size_t debut = ligne.find_first_not_of(' ');
+    if (debut == 0 || debut == std::string_view::npos) continue;
+    const std::size_t apres = std::min(ligne.find(' ', debut), ligne.size());
+    const std::size_t egal = ligne.find_first_not_of(' ', apres);
+    if (egal != std::string_view::npos && ligne[egal] == '=')
+      ids.emplace_back(ligne.substr(debut, apres - debut));
   }
   return ids;
 }
