@@ -49,10 +49,10 @@ constexpr int LIGNE_AVERTISSEMENT = 16;
 constexpr std::array<std::string_view, 12> famille_mx8 = {
     "m48", "m48p", "m48pb", "m88", "m88p", "m88pb", "m168", "m168p", "m168pb", "m328", "m328p", "m328pb"};
 
-bool de_la_famille(std::string uc) {
-  std::transform(uc.begin(), uc.end(), uc.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (uc.rfind("atmega", 0) == 0) uc = "m" + uc.substr(6);
-  return std::find(famille_mx8.begin(), famille_mx8.end(), uc) != famille_mx8.end();
+bool de_la_famille(std::string partie) {
+  std::transform(partie.begin(), partie.end(), partie.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (partie.rfind("atmega", 0) == 0) partie = "m" + partie.substr(6);
+  return std::find(famille_mx8.begin(), famille_mx8.end(), partie) != famille_mx8.end();
 }
 
 void avertit(const Fusible& f, const Reglages& r, int octet) {

@@ -5,8 +5,6 @@
 namespace quilbex {
 namespace {
 
-bool imprimable(char c) { return c >= '!' && c <= '~'; }
-
 // The text before the first byte that is no printable character.
 std::string texte_imprimable(const char* debut, std::size_t max) {
   std::size_t n = 0;

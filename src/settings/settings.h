@@ -29,6 +29,8 @@ using ProjectRecord = std::array<char, RECORD>;
 void fait_slot(char* slot, const char* field);
 // The record that the new-project form holds at values 14, 28 and 42.
 ProjectRecord fait_record(const char* values);
+// The bytes a stored text may hold: no blank, no control byte.
+inline bool imprimable(char c) { return c >= '!' && c <= '~'; }
 // The bytes of a slot before its first byte outside '!'..'~', never more
 // than 14: a hand-edited control byte can neither reach the terminal nor
 // make the line shown before a run differ from the vector that runs.

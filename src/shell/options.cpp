@@ -30,13 +30,9 @@ int erreur(const std::string& message, int status) {
   return status;
 }
 
-bool imprimable(std::string_view id) {
-  return std::all_of(id.begin(), id.end(), [](char c) { return c >= '!' && c <= '~'; });
-}
-
 int enregistre_programmateur(const std::string& id) {
   if (id.empty()) return erreur("identifiant de programmateur vide", 1);
-  if (!imprimable(id))
+  if (!std::all_of(id.begin(), id.end(), [](char c) { return imprimable(c); }))
     return erreur("identifiant de programmateur invalide : blanc ou caractere de controle", 1);
   if (id.size() > static_cast<std::size_t>(ID_MAX))
     return erreur("identifiant de programmateur trop long (13 caracteres au plus) : " + id, 1);

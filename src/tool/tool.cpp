@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 #include "screen/screen.h"
 
@@ -99,6 +99,10 @@ void lance(const char* const* argv) {
   }
 }
 
+namespace {
+
+// What a program found on PATH writes on its standard output and error, or
+// nothing when it cannot be started. Its input is empty, its status unused.
 std::optional<std::string> sortie_de(const char* const* argv) {
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return std::nullopt;
@@ -127,6 +131,8 @@ std::optional<std::string> sortie_de(const char* const* argv) {
   close(tube[0]);
   return sortie;
 }
+
+}  // namespace
 
 std::optional<std::vector<std::string>> programmateurs_avrdude() {
   const char* const argv[] = {"avrdude", "-c", "?", nullptr};

@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -35,9 +35,6 @@ std::string mot_fusible_lu(std::string_view memoire);  // lfuse:r:-:h
 // named on the terminal.
 void lance(const char* const* argv);
 void lance_clear();
-// What a program found on PATH writes on its standard output and error, or
-// nothing when it cannot be started. Its input is empty, its status unused.
-std::optional<std::string> sortie_de(const char* const* argv);
 // The programmer ids that the installed avrdude knows, from `avrdude -c ?`;
 // nothing when avrdude cannot be started.
 std::optional<std::vector<std::string>> programmateurs_avrdude();

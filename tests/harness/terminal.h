@@ -30,7 +30,6 @@ struct Grid {
   // `fill`, and missing rows blank in `fill`.
   static Grid literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs,
                       char fill, int rows = 25, int cols = 80);
-  bool operator==(const Grid& o) const { return text == o.text && pairs == o.pairs; }
   Grid& put(int row, int col, std::string_view s, char pair);
 };
 

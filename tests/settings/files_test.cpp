@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/quilbex.h"
 #include "settings/settings.h"
 
 using namespace quilbex;
@@ -39,14 +40,6 @@ struct SettingsFiles : ::testing::Test {
     return s.str();
   }
 };
-
-std::string record_of(const std::string& hex, const std::string& port, const std::string& uc) {
-  std::string r(45, '\0');
-  r.replace(0, hex.size(), hex);
-  r.replace(15, port.size(), port);
-  r.replace(30, uc.size(), uc);
-  return r;
-}
 
 std::string bytes(std::initializer_list<int> b) {
   std::string s;
@@ -148,7 +141,7 @@ TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
     EXPECT_EQ(texte_slot(r, port), c.port) << c.length;
     EXPECT_EQ(texte_slot(r, uc), c.uc) << c.length;
   }
-  put(chemin_courant(), record_of("a\rb.hex", "/dev/tty\x1b[2J", "\tm8"));
+  put(chemin_courant(), harness::record("a\rb.hex", "/dev/tty\x1b[2J", "\tm8"));
   const ProjectRecord r = lit_projet().value();
   EXPECT_EQ(texte_slot(r, hex_file), "a") << "a control byte ends a slot text";
   EXPECT_EQ(texte_slot(r, port), "/dev/tty");
@@ -260,10 +253,10 @@ TEST_F(SettingsFiles, ReadersFindNothingThroughALinkOrInAFifo) {
 
 TEST(MissingSetting, NotFoundOrEmptyNamesTheEntryThatSetsIt) {
   const auto projet = [](const char* hex, const char* port, const char* uc) {
-    return std::optional<ProjectRecord>(fait_record(
-        (std::string(14, 'n') + (std::string(hex) + std::string(14, ' ')).substr(0, 14) +
-         (std::string(port) + std::string(14, ' ')).substr(0, 14) + (std::string(uc) + std::string(14, ' ')).substr(0, 14))
-            .c_str()));
+    const std::string bytes = harness::record(hex, port, uc);
+    ProjectRecord r;
+    std::copy(bytes.begin(), bytes.end(), r.begin());
+    return std::optional<ProjectRecord>(r);
   };
   const char* prog = " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
   const char* proj = " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
