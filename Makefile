@@ -20,7 +20,7 @@ run: all
 test:
 	scripts/install-deps test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILBEX_TESTS=ON \
-	  -DQUILBEX_SANITIZE=ON -DQUILBEX_DATA_DIR=data/
+	  -DQUILBEX_SANITIZE=ON -DQUILBEX_DATA_DIR=data/ -DQUILBEX_AVRDUDE_LIMITE_MS=1000
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/commands.h"
+#include "commands/manquant.h"
 #include "form/form.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -56,7 +57,7 @@ bool de_la_famille(std::string partie) {
 }
 
 void avertit(const Fusible& f, const Reglages& r, int octet) {
-  if (!de_la_famille(texte_projet(r, uc))) return;
+  if (!de_la_famille(texte_projet(r, Slot::uc))) return;
   int ligne = LIGNE_AVERTISSEMENT;
   for (const Avertissement& a : avertissements)
     if (a.fusible == &f && (octet & a.masque) == 0) sendung(ROUGE, ligne++, 24, a.texte);
@@ -74,7 +75,7 @@ struct Ouverture {
 
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
-  Ouverture o{entete_court(), false};
+  Ouverture o{entete_court(ouvre_donnees()), false};
   if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
   sendung(ROUGE, 20, 25, INVITE);
   o.accepte = est_valide(lire_touche());

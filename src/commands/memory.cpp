@@ -1,6 +1,7 @@
 // Writing the flash, reading the EEPROM and verifying it: one family that
 // differs only by its prompt and its memory operation.
 #include "commands/commands.h"
+#include "commands/manquant.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
 #include "tool/tool.h"
@@ -21,11 +22,11 @@ constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ", "eep
 constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:", 'a'};
 
 void commande_memoire(const CommandeMemoire& c) {
-  const Reglages r = entete_complet();
+  const Reglages r = entete_complet(ouvre_donnees());
   if (!reglages_presents(r, true, 20, 20)) return;
   sendung(ROUGE, 20, 20, c.invite);
   if (!est_valide(lire_touche())) return;
-  const Vecteur v = vecteur(r, mot_memoire(c.operation, texte_projet(r, hex_file), c.format));
+  const Vecteur v = vecteur(r, mot_memoire(c.operation, texte_projet(r, Slot::hex_file), c.format));
   sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
   sendung(ROUGE, 20, 20, "         HIT A KEY           ");
   lire_touche();

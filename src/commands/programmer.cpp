@@ -32,12 +32,13 @@ void prog() {
   for (std::size_t i = 0; i < programmateurs.size(); ++i) items[i] = programmateurs[i].item;
   items[4] = QUITTER;
   charge_menu(items, 11);
+  const Donnees d = ouvre_donnees();
 
   for (int choix = 0; choix != CHOIX_QUITTER;) {
     choix = fenetre(5, 11, 20, 13);
     if (choix < 1 || choix > 4) continue;
     const Programmateur& pr = programmateurs[choix - 1];
-    if (ecrit_programmateur(pr.id))
+    if (ecrit_programmateur(d, pr.id) == 0)
       sendung(BLEU, 15, 34, pr.message);
     else
       sendung(ROUGE, 15, 34, ECHEC);

@@ -21,7 +21,7 @@ void avertit(const char* message) {
 void enregistre_projet() {
   const std::string nom = nom_projet(p.values);
   if (!nom_valide(nom)) return avertit(NOM_INVALIDE);
-  if (!ecrit_projet(chemin_projets() + nom, fait_record(p.values))) avertit(ECHEC_ECRITURE);
+  if (ecrit_projet(ouvre_donnees(), nom, fait_record(p.values)) != 0) avertit(ECHEC_ECRITURE);
 }
 
 }  // namespace
@@ -36,15 +36,16 @@ void nouv_projet() {
 }
 
 void charge_proj() {
+  const Donnees d = ouvre_donnees();
   init(20, ' ');
   m2();
   masque();
   sendung(CYAN, 20, 34, AIDE_CHARGE);
   if (verif() != 0) return;
   const std::string nom = nom_projet(p.values);
-  const Copie copie = nom_valide(nom) ? cpfich(chemin_projets() + nom) : Copie::source_illisible;
+  const Copie copie = nom_valide(nom) ? cpfich(d, nom) : Copie::source_illisible;
   if (copie == Copie::faite)
-    sendung_projet();
+    sendung_projet(d);
   else
     sendung(ROUGE, 5, 30, copie == Copie::echec_ecriture ? ECHEC_ECRITURE : INEXISTANT);
   lire_touche();

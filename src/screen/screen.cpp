@@ -14,12 +14,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "screen/interne.h"
+#include "screen/message.h"
+#include "screen/signaux.h"
 
 namespace quilbex {
 namespace {
@@ -55,56 +59,15 @@ bool couleurs_voulues() {
   return has_colors() && (sans == nullptr || *sans == '\0');
 }
 
-// What a fatal signal needs to give the terminal back without calling curses,
-// which is not safe inside a handler: the modes from before start and the
-// terminal's own strings that leave full-screen mode, all prepared ahead.
-struct termios modes_initiaux;
-int fd_terminal = STDIN_FILENO;
-bool modes_connus = false;
-std::array<char, 256> sortie_plein_ecran{};
-std::size_t sortie_longueur = 0;
-volatile sig_atomic_t plein_ecran_actif = 0;
-
-void ajoute_capacite(const char* nom) {
-  char* s = tigetstr(const_cast<char*>(nom));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
-  std::size_t n = std::strlen(s);
-  if (sortie_longueur + n > sortie_plein_ecran.size()) return;
-  std::memcpy(sortie_plein_ecran.data() + sortie_longueur, s, n);
-  sortie_longueur += n;
-}
-
-extern "C" void signal_fatal(int sig) {
-  if (plein_ecran_actif && sortie_longueur > 0) {
-    ssize_t ignore = write(STDOUT_FILENO, sortie_plein_ecran.data(), sortie_longueur);
-    (void)ignore;
-  }
-  if (modes_connus) tcsetattr(fd_terminal, TCSANOW, &modes_initiaux);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void prepare_sortie() {
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO}) {
-    if (tcgetattr(fd, &modes_initiaux) == 0) {
-      fd_terminal = fd;
-      modes_connus = true;
-      break;
-    }
-  }
-  struct sigaction sa {};
-  sa.sa_handler = signal_fatal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) {
-    struct sigaction avant {};
-    sigaction(sig, nullptr, &avant);
-    // A signal ignored by whoever started us (nohup) stays ignored.
-    if (avant.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
-  }
-}
-
+// The terminal's own strings that leave full-screen mode, for a fatal
+// signal, which may not call curses.
 void prepare_sequence_de_sortie() {
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) ajoute_capacite(cap);
+  std::string sortie;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* s = tigetstr(const_cast<char*>(cap));
+    if (s != nullptr && s != reinterpret_cast<char*>(-1)) sortie += s;
+  }
+  retient_sortie_plein_ecran(sortie.data(), sortie.size());
 }
 
 // Curses would draw the screens in one row on a terminal that cannot place
@@ -120,14 +83,22 @@ void verifie_terminal() {
   }
   if (utilisable) return;
   const char* nom = std::getenv("TERM");
-  std::fprintf(stderr, "TERMINAL %s INUTILISABLE : IL FAUT UN TERMINAL PLEIN ECRAN (TERM)\n",
-               nom != nullptr ? nom : "");
+  dit_erreur("terminal «\u00a0" + montrable(nom != nullptr ? nom : "") +
+             "\u00a0» inutilisable : il faut un terminal plein écran (variable TERM)");
   std::exit(1);
 }
 
 void entre_curses() {
   verifie_terminal();
-  prepare_sortie();
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO})
+    if (isatty(fd)) {
+      retient_modes_initiaux(fd);
+      break;
+    }
+  installe_signaux_fatals();
+  // The screens are drawn byte for byte, whatever the operator's locale;
+  // it served the messages before this point.
+  std::setlocale(LC_ALL, "C");
   if (newterm(nullptr, stdout, stdin) == nullptr) std::exit(1);
   prepare_sequence_de_sortie();
   enseigne_touches();
@@ -271,7 +242,7 @@ void newscreen() {
   // its picture of the screen.
   if (etat == Etat::quitte) clearok(curscr, TRUE);
   etat = Etat::actif;
-  plein_ecran_actif = 1;
+  plein_ecran_en_cours(true);
   // The terminal may have changed size while a tool ran.
   synchronise_taille();
   clrscr();
@@ -283,7 +254,7 @@ void newscreen() {
 
 void endscreen() {
   clrscr();
-  plein_ecran_actif = 0;
+  plein_ecran_en_cours(false);
   endwin();
   etat = Etat::quitte;
 }
@@ -325,7 +296,7 @@ void position(int row, int col) {
 
 void fin_terminal() {
   if (etat == Etat::actif) {
-    plein_ecran_actif = 0;
+    plein_ecran_en_cours(false);
     endwin();
   }
   std::exit(0);

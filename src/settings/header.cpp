@@ -17,24 +17,24 @@ struct LigneEntete {
 constexpr int COLONNE = 45;
 
 constexpr std::array<LigneEntete, 3> lignes_completes = {{
-    {5, " FICHIER .HEX : ", 61, hex_file},
-    {6, " PORT : ", 53, port},
-    {7, " uc : ", 51, uc},
+    {5, " FICHIER .HEX : ", 61, Slot::hex_file},
+    {6, " PORT : ", 53, Slot::port},
+    {7, " uc : ", 51, Slot::uc},
 }};
 
 // " UC: " ends at column 49 and its value starts at 51: column 50 is left as it is.
 constexpr std::array<LigneEntete, 2> lignes_courtes = {{
-    {5, " PORT : ", 53, port},
-    {6, " UC: ", 51, uc},
+    {5, " PORT : ", 53, Slot::port},
+    {6, " UC: ", 51, Slot::uc},
 }};
 
 template <std::size_t N>
-Reglages entete(const std::array<LigneEntete, N>& lignes) {
+Reglages entete(const Donnees& d, const std::array<LigneEntete, N>& lignes) {
   Reglages r;
-  r.programmateur = lit_programmateur();
+  r.programmateur = lit_programmateur(d);
   sendung(NOIR, 4, COLONNE, "PROGRAMMATEUR : ");
   sendung(NOIR, 4, 61, id_programmateur(r).c_str());
-  r.projet = lit_projet();
+  r.projet = lit_projet(d);
   for (const LigneEntete& l : lignes) {
     sendung(NOIR, l.row, COLONNE, l.label);
     sendung(NOIR, l.row, l.value_col, texte_projet(r, l.slot).c_str());
@@ -44,16 +44,8 @@ Reglages entete(const std::array<LigneEntete, N>& lignes) {
 
 }  // namespace
 
-Reglages entete_complet() { return entete(lignes_completes); }
-Reglages entete_court() { return entete(lignes_courtes); }
-void sendung_projet() { entete_complet(); }
-
-bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
-  const char* manque = reglage_manquant(r, avec_hex);
-  if (manque == nullptr) return true;
-  sendung(ROUGE, row, col, manque);
-  lire_touche();
-  return false;
-}
+Reglages entete_complet(const Donnees& d) { return entete(d, lignes_completes); }
+Reglages entete_court(const Donnees& d) { return entete(d, lignes_courtes); }
+void sendung_projet(const Donnees& d) { entete_complet(d); }
 
 }  // namespace quilbex

@@ -7,20 +7,35 @@
 #include <string>
 #include <string_view>
 
+#include "settings/fichier_sur.h"
+
 namespace quilbex {
 
 inline constexpr std::string_view DATA_DIR = QUILBEX_DATA_DIR;
+inline constexpr const char* NOM_PROGRAMMATEUR = "programmateur.txt";
+inline constexpr const char* NOM_PROJETS = "projet";
+inline constexpr const char* NOM_COURANT = "proj.prj";
 
+// The data directory and its projet/, opened once per command: every file
+// below them is reached through these descriptors. A projet/ that is a link
+// or not a directory counts as absent.
+struct Donnees {
+  Dossier racine;
+  Dossier projets;
+};
+Donnees ouvre_donnees();
+
+// Paths as the operator reads them in messages.
+std::string chemin_donnees();        // DATA_DIR without its trailing slash
 std::string chemin_programmateur();  // DATA_DIR programmateur.txt
-std::string chemin_projets();        // DATA_DIR projet/
-std::string chemin_courant();        // DATA_DIR projet/proj.prj
+std::string chemin_projets();        // DATA_DIR projet
 
 inline constexpr int SLOT = 15;
 inline constexpr int TEXTE_SLOT = 14;
 inline constexpr int RECORD = 3 * SLOT;
 inline constexpr int ID_MAX = 13;
 
-enum Slot { hex_file = 0, port = 1, uc = 2 };
+enum class Slot { hex_file = 0, port = 1, uc = 2 };
 
 using ProjectRecord = std::array<char, RECORD>;
 
@@ -43,16 +58,27 @@ bool nom_valide(std::string_view nom);
 
 // Each reader opens its file once and says whether it found one: nothing
 // when the file is missing, unreadable, a link or anything but a regular file.
-std::optional<std::string> lit_programmateur();
-std::optional<ProjectRecord> lit_projet();
+std::optional<std::string> lit_programmateur(const Donnees& d);
+std::optional<ProjectRecord> lit_projet(const Donnees& d);
 
 enum class Copie { faite, source_illisible, echec_ecriture };
-Copie cpfich(const std::string& path);
+// The saved project `nom` of projet/ made current.
+Copie cpfich(const Donnees& d, const std::string& nom);
 
-// Each save replaces its file whole, or leaves it byte for byte as it was
-// and answers false.
-bool ecrit_projet(const std::string& path, const ProjectRecord& record);
-bool ecrit_programmateur(std::string_view id);
+// Each save replaces its file whole and gives 0, or leaves it byte for byte
+// as it was and gives the errno of the refusal.
+int ecrit_projet(const Donnees& d, const std::string& nom, const ProjectRecord& record);
+int ecrit_programmateur(const Donnees& d, std::string_view id);
+
+// The saved projects that the load command would accept, in byte order of
+// their names: the first PROJETS_GARDES of them, and how many there are.
+inline constexpr int PROJETS_GARDES = 36;
+struct ListeProjets {
+  std::array<std::string, PROJETS_GARDES> noms;
+  int gardes = 0;
+  long total = 0;
+};
+ListeProjets liste_projets(const Donnees& d);
 
 struct Reglages {
   std::optional<std::string> programmateur;
@@ -66,16 +92,8 @@ std::string texte_projet(const Reglages& r, Slot slot);
 
 // Read and draw from row 4, column 45; the programmer line is on screen
 // before the project file is opened.
-Reglages entete_complet();
-Reglages entete_court();
-void sendung_projet();
-
-// The message that a device command shows instead of its prompt when a
-// setting it needs was not found or is empty, or nullptr. The .HEX file is
-// needed by the memory commands only.
-const char* reglage_manquant(const Reglages& r, bool avec_hex);
-// Shows that message at the prompt's place in pair 3 and waits for one key;
-// false when a setting is missing, so that the command runs nothing.
-bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col);
+Reglages entete_complet(const Donnees& d);
+Reglages entete_court(const Donnees& d);
+void sendung_projet(const Donnees& d);
 
 }  // namespace quilbex

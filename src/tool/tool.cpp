@@ -5,20 +5,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
+#include <poll.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "screen/screen.h"
+#include "screen/signaux.h"
 
 extern char** environ;
 
 namespace quilbex {
 
 Vecteur vecteur(const Reglages& r, std::string_view operation) {
-  return {"avrdude", "-c", id_programmateur(r), "-P", texte_projet(r, port),
-          "-p", texte_projet(r, uc), "-U", std::string(operation)};
+  return {"avrdude", "-c", id_programmateur(r), "-P", texte_projet(r, Slot::port),
+          "-p", texte_projet(r, Slot::uc), "-U", std::string(operation)};
 }
 
 std::string mot_memoire(std::string_view operation, std::string_view fichier, char format) {
@@ -101,46 +106,54 @@ void lance(const char* const* argv) {
 
 namespace {
 
-// What a program found on PATH writes on its standard output and error, or
-// nothing when it cannot be started. Its input is empty, its status unused.
-std::optional<std::string> sortie_de(const char* const* argv) {
-  int tube[2];
-  if (pipe2(tube, O_CLOEXEC) != 0) return std::nullopt;
+// Starts `avrdude -c ?` in a process group of its own, its input empty, its
+// standard output and error into `tube`.
+pid_t demarre_liste(int tube) {
+  const char* const argv[] = {"avrdude", "-c", "?", nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, tube[1], STDERR_FILENO);
-  pid_t pid;
-  const int echec = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_adddup2(&actions, tube, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, tube, STDERR_FILENO);
+  Attributs attributs;
+  posix_spawnattr_setpgroup(&attributs.a, 0);
+  short drapeaux = 0;
+  posix_spawnattr_getflags(&attributs.a, &drapeaux);
+  posix_spawnattr_setflags(&attributs.a, static_cast<short>(drapeaux | POSIX_SPAWN_SETPGROUP));
+  pid_t pid = -1;
+  // Held off until the handler knows the group it must kill.
+  SignauxRetenus retenus;
+  if (posix_spawnp(&pid, argv[0], &actions, &attributs.a, const_cast<char* const*>(argv), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
-  close(tube[1]);
-  std::optional<std::string> sortie;
-  if (echec == 0) {
-    sortie.emplace();
-    char bloc[4096];
-    for (ssize_t n; (n = read(tube[0], bloc, sizeof bloc)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
-      sortie->append(bloc, static_cast<std::size_t>(n));
-    }
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  close(tube[0]);
-  return sortie;
+  if (pid > 0) retient_groupe(pid);
+  return pid;
 }
 
-}  // namespace
+long reste_ms(std::chrono::steady_clock::time_point limite) {
+  const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+  return std::max<long>(0, static_cast<long>(reste.count()));
+}
 
-std::optional<std::vector<std::string>> programmateurs_avrdude() {
-  const char* const argv[] = {"avrdude", "-c", "?", nullptr};
-  const std::optional<std::string> sortie = sortie_de(argv);
-  if (!sortie) return std::nullopt;
-  // Each programmer is a line "  ID   = description".
+// What avrdude answers, read until its end, the time limit or the bound.
+Reponse lit_reponse(int tube, std::string& sortie) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS);
+  char bloc[65536];
+  for (;;) {
+    struct pollfd pfd {tube, POLLIN, 0};
+    const int pret = poll(&pfd, 1, static_cast<int>(reste_ms(limite)));
+    if (pret < 0 && errno == EINTR) continue;
+    if (pret == 0) return Reponse::muette;
+    const ssize_t n = read(tube, bloc, sizeof bloc);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Reponse::lue;
+    if (sortie.size() + static_cast<std::size_t>(n) > REPONSE_MAX) return Reponse::trop_longue;
+    sortie.append(bloc, static_cast<std::size_t>(n));
+  }
+}
+
+// Each programmer is a line "  ID   = description".
+std::vector<std::string> ids_de(std::string_view reste) {
   std::vector<std::string> ids;
-  std::string_view reste = *sortie;
   while (!reste.empty()) {
     const std::size_t fin = std::min(reste.find('\n'), reste.size());
     const std::string_view ligne = reste.substr(0, fin);
@@ -153,6 +166,58 @@ std::optional<std::vector<std::string>> programmateurs_avrdude() {
       ids.emplace_back(ligne.substr(debut, apres - debut));
   }
   return ids;
+}
+
+bool meme_id(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+ListeAvrdude programmateurs_avrdude() {
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return {Reponse::introuvable, {}};
+  const pid_t pid = demarre_liste(tube[1]);
+  close(tube[1]);
+  if (pid < 0) {
+    close(tube[0]);
+    return {Reponse::introuvable, {}};
+  }
+  std::string sortie;
+  const Reponse reponse = lit_reponse(tube[0], sortie);
+  if (reponse != Reponse::lue) kill(-pid, SIGKILL);
+  close(tube[0]);
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  {
+    SignauxRetenus retenus;
+    retient_groupe(0);
+  }
+  if (reponse != Reponse::lue) return {reponse, {}};
+  return {Reponse::lue, ids_de(sortie)};
+}
+
+Identification identifie_programmateur(std::string_view id) {
+  if (id.empty()) return {Examen::vide, {}};
+  if (!std::all_of(id.begin(), id.end(), imprimable)) return {Examen::invalide, {}};
+  if (id.size() > static_cast<std::size_t>(ID_MAX)) return {Examen::trop_long, {}};
+  const ListeAvrdude liste = programmateurs_avrdude();
+  switch (liste.reponse) {
+    case Reponse::introuvable:
+      return {Examen::introuvable, {}};
+    case Reponse::muette:
+      return {Examen::muet, {}};
+    case Reponse::trop_longue:
+      return {Examen::bavard, {}};
+    case Reponse::lue:
+      break;
+  }
+  for (const std::string& connu : liste.ids)
+    if (meme_id(connu, id)) return {Examen::connu, connu};
+  return {Examen::inconnu, {}};
 }
 
 void lance_clear() {

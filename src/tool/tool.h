@@ -35,9 +35,27 @@ std::string mot_fusible_lu(std::string_view memoire);  // lfuse:r:-:h
 // named on the terminal.
 void lance(const char* const* argv);
 void lance_clear();
-// The programmer ids that the installed avrdude knows, from `avrdude -c ?`;
-// nothing when avrdude cannot be started.
-std::optional<std::vector<std::string>> programmateurs_avrdude();
+// The programmer ids that the installed avrdude knows, from `avrdude -c ?`,
+// asked with a time limit and a bound on its answer; past either, avrdude's
+// process group is killed.
+enum class Reponse { lue, introuvable, muette, trop_longue };
+struct ListeAvrdude {
+  Reponse reponse;
+  std::vector<std::string> ids;
+};
+ListeAvrdude programmateurs_avrdude();
+inline constexpr int LIMITE_AVRDUDE_MS = QUILBEX_AVRDUDE_LIMITE_MS;
+inline constexpr std::size_t REPONSE_MAX = 1 << 20;
+
+// Whether an id may be stored as the programmer: printable bytes, at most
+// 13, and known to the installed avrdude without regard to case (as avrdude
+// itself compares them). A known id comes back in avrdude's own spelling.
+enum class Examen { connu, vide, invalide, trop_long, inconnu, introuvable, muet, bavard };
+struct Identification {
+  Examen examen;
+  std::string id;
+};
+Identification identifie_programmateur(std::string_view id);
 void lance_avrdude(const Vecteur& v);
 
 // Full-screen mode is already left: optionally clear, run the tool, wait

@@ -1,6 +1,7 @@
 #include "harness/terminal.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -161,11 +162,13 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
       dup2(f, fd);
       close(f);
     }
+    if (o.as_nobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
     if (o.stdin_null) {
       int null = open("/dev/null", O_RDONLY);
       dup2(null, 0);
       close(null);
     }
+    for (int fd : o.closed_fds) close(fd);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -74,6 +74,8 @@ struct Options {
   bool nonblocking = false;  // the terminal handed over with O_NONBLOCK set
   std::string stderr_path;   // standard error to this file instead of the terminal
   std::string stdout_path;   // standard output likewise
+  std::vector<int> closed_fds;  // descriptors closed before the start
+  bool as_nobody = false;       // run as user and group nobody, in no other group (needs root)
 };
 
 struct Terminal {

@@ -372,17 +372,31 @@ TEST(ToolRun, ATerminalLeftNonBlockingStillWaitsForKeys) {
 }
 
 TEST(Terminal, OneThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
-  for (const char* term : {"dumb", "no-such-terminal"}) {
-    SCOPED_TRACE(term);
+  struct Case {
+    const char* term;
+    const char* locale;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"dumb", "C",
+       "quilbex : terminal \" dumb \" inutilisable : il faut un terminal plein ecran (variable TERM)\n"},
+      {"no-such-terminal", "C.UTF-8",
+       "quilbex : terminal \u00ab\u00a0no-such-terminal\u00a0\u00bb inutilisable : il faut un terminal plein "
+       "\u00e9cran (variable TERM)\n"},
+      {"x\x1b]0;t\a", "C",
+       "quilbex : terminal \" x?]0;t? \" inutilisable : il faut un terminal plein ecran (variable TERM)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
     Sandbox box;
     Options o;
-    o.term = term;
+    o.term = c.term;
+    o.extra_env = {std::string("LC_ALL=") + c.locale};
     o.stderr_path = box.root + "/stderr";
     Terminal t(box, o);
     ASSERT_TRUE(t.wait_exit());
     EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 1) << t.status;
-    EXPECT_EQ(box.read(o.stderr_path),
-              std::string("TERMINAL ") + term + " INUTILISABLE : IL FAUT UN TERMINAL PLEIN ECRAN (TERM)\n");
+    EXPECT_EQ(box.read(o.stderr_path), c.message);
     EXPECT_EQ(t.output, "") << "nothing written to the terminal";
     EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
   }

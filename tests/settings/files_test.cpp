@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,6 +33,8 @@ struct SettingsFiles : ::testing::Test {
     fs::current_path(old_cwd);
     fs::remove_all(dir);
   }
+  static std::string courant() { return chemin_projets() + "/proj.prj"; }
+  static std::string named(const std::string& n) { return chemin_projets() + "/" + n; }
   static void put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -69,7 +74,7 @@ TEST(Slot, BlanksBecomeNulAndByteFourteenIsNul) {
     EXPECT_EQ(std::string(slot.data(), SLOT), c.slot) << c.field;
     ProjectRecord r{};
     std::copy(slot.begin(), slot.end(), r.begin() + SLOT);
-    EXPECT_EQ(texte_slot(r, port), c.text);
+    EXPECT_EQ(texte_slot(r, Slot::port), c.text);
     EXPECT_EQ(nom_projet(c.field), c.text);
   }
 }
@@ -77,17 +82,17 @@ TEST(Slot, BlanksBecomeNulAndByteFourteenIsNul) {
 TEST(Slot, ReadingNeverTakesMoreThanFourteenBytes) {
   ProjectRecord r;
   r.fill('z');  // no NUL anywhere, as in a file not written by the system
-  EXPECT_EQ(texte_slot(r, hex_file), std::string(14, 'z'));
-  EXPECT_EQ(texte_slot(r, uc), std::string(14, 'z'));
+  EXPECT_EQ(texte_slot(r, Slot::hex_file), std::string(14, 'z'));
+  EXPECT_EQ(texte_slot(r, Slot::uc), std::string(14, 'z'));
 }
 
 TEST(Slot, RecordFromTheNewProjectForm) {
   const std::string values = std::string("proj1         ") + "a.hex         " + "usb           " +
                              "m8            ";
   const ProjectRecord r = fait_record(values.c_str());
-  EXPECT_EQ(texte_slot(r, hex_file), "a.hex");
-  EXPECT_EQ(texte_slot(r, port), "usb");
-  EXPECT_EQ(texte_slot(r, uc), "m8");
+  EXPECT_EQ(texte_slot(r, Slot::hex_file), "a.hex");
+  EXPECT_EQ(texte_slot(r, Slot::port), "usb");
+  EXPECT_EQ(texte_slot(r, Slot::uc), "m8");
   EXPECT_EQ(r[14], '\0');
   EXPECT_EQ(r[29], '\0');
   EXPECT_EQ(r[44], '\0');
@@ -117,10 +122,10 @@ TEST_F(SettingsFiles, ProgrammerIdIsTheFirstLineUpToThirteenCharacters) {
                         {"caf\xc3\xa9", "caf"}};
   for (const Case& c : cases) {
     put(chemin_programmateur(), c.content);
-    EXPECT_EQ(lit_programmateur(), c.id) << c.content;
+    EXPECT_EQ(lit_programmateur(ouvre_donnees()), c.id) << c.content;
   }
   fs::remove(chemin_programmateur());
-  EXPECT_EQ(lit_programmateur(), std::nullopt);
+  EXPECT_EQ(lit_programmateur(ouvre_donnees()), std::nullopt);
 }
 
 TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
@@ -135,62 +140,62 @@ TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
   for (Case c : {Case{0, "", "", ""}, Case{30, "h.hex", "usb", ""}, Case{45, "h.hex", "usb", "m8"},
                  Case{60, "h.hex", "usb", "m8"}}) {
     std::string content = (full + std::string(15, 'q')).substr(0, c.length);
-    put(chemin_courant(), content);
-    const ProjectRecord r = lit_projet().value();
-    EXPECT_EQ(texte_slot(r, hex_file), c.hex) << c.length;
-    EXPECT_EQ(texte_slot(r, port), c.port) << c.length;
-    EXPECT_EQ(texte_slot(r, uc), c.uc) << c.length;
+    put(courant(), content);
+    const ProjectRecord r = lit_projet(ouvre_donnees()).value();
+    EXPECT_EQ(texte_slot(r, Slot::hex_file), c.hex) << c.length;
+    EXPECT_EQ(texte_slot(r, Slot::port), c.port) << c.length;
+    EXPECT_EQ(texte_slot(r, Slot::uc), c.uc) << c.length;
   }
-  put(chemin_courant(), harness::record("a\rb.hex", "/dev/tty\x1b[2J", "\tm8"));
-  const ProjectRecord r = lit_projet().value();
-  EXPECT_EQ(texte_slot(r, hex_file), "a") << "a control byte ends a slot text";
-  EXPECT_EQ(texte_slot(r, port), "/dev/tty");
-  EXPECT_EQ(texte_slot(r, uc), "");
-  fs::remove(chemin_courant());
-  EXPECT_EQ(lit_projet(), std::nullopt);
+  put(courant(), harness::record("a\rb.hex", "/dev/tty\x1b[2J", "\tm8"));
+  const ProjectRecord r = lit_projet(ouvre_donnees()).value();
+  EXPECT_EQ(texte_slot(r, Slot::hex_file), "a") << "a control byte ends a slot text";
+  EXPECT_EQ(texte_slot(r, Slot::port), "/dev/tty");
+  EXPECT_EQ(texte_slot(r, Slot::uc), "");
+  fs::remove(courant());
+  EXPECT_EQ(lit_projet(ouvre_donnees()), std::nullopt);
 }
 
 TEST_F(SettingsFiles, CopyMakesASavedProjectCurrent) {
   const std::string saved = std::string("x.hex") + std::string(40, '\0');
-  put(chemin_projets() + "p1", saved);
-  put(chemin_courant(), "old");
-  ASSERT_EQ(cpfich(chemin_projets() + "p1"), Copie::faite);
-  EXPECT_EQ(get(chemin_courant()), saved);
+  put(named("p1"), saved);
+  put(courant(), "old");
+  ASSERT_EQ(cpfich(ouvre_donnees(), "p1"), Copie::faite);
+  EXPECT_EQ(get(courant()), saved);
 
-  put(chemin_projets() + "short", "ab");
-  ASSERT_EQ(cpfich(chemin_projets() + "short"), Copie::faite);
-  EXPECT_EQ(get(chemin_courant()), std::string("ab") + std::string(43, '\0'));
+  put(named("short"), "ab");
+  ASSERT_EQ(cpfich(ouvre_donnees(), "short"), Copie::faite);
+  EXPECT_EQ(get(courant()), std::string("ab") + std::string(43, '\0'));
 }
 
 TEST_F(SettingsFiles, FailedCopyLeavesTheCurrentProjectByteForByte) {
   const std::string current = std::string("keep.hex") + std::string(37, '\x01');
-  put(chemin_courant(), current);
-  fs::create_directories(chemin_projets() + "adir");
-  fs::create_symlink(fs::absolute(chemin_courant()), chemin_projets() + "link");
-  ASSERT_EQ(mkfifo((chemin_projets() + "fifo").c_str(), 0666), 0);
+  put(courant(), current);
+  fs::create_directories(named("adir"));
+  fs::create_symlink(fs::absolute(courant()), named("link"));
+  ASSERT_EQ(mkfifo(named("fifo").c_str(), 0666), 0);
   for (const char* source : {"missing", "adir", ".", "link", "fifo"}) {
-    EXPECT_EQ(cpfich(chemin_projets() + source), Copie::source_illisible) << source;
-    EXPECT_EQ(get(chemin_courant()), current) << source;
+    EXPECT_EQ(cpfich(ouvre_donnees(), source), Copie::source_illisible) << source;
+    EXPECT_EQ(get(courant()), current) << source;
   }
-  EXPECT_EQ(cpfich(chemin_courant()), Copie::faite) << "the project named proj.prj";
-  EXPECT_EQ(get(chemin_courant()), current);
+  EXPECT_EQ(cpfich(ouvre_donnees(), "proj.prj"), Copie::faite) << "the project named proj.prj";
+  EXPECT_EQ(get(courant()), current);
 }
 
 TEST_F(SettingsFiles, CopyThatCannotWriteTheCurrentProjectSaysSo) {
-  put(chemin_projets() + "p1", std::string(45, 'x'));
-  fs::create_directories(chemin_courant());  // a directory where the current project file goes
-  EXPECT_EQ(cpfich(chemin_projets() + "p1"), Copie::echec_ecriture);
+  put(named("p1"), std::string(45, 'x'));
+  fs::create_directories(courant());  // a directory where the current project file goes
+  EXPECT_EQ(cpfich(ouvre_donnees(), "p1"), Copie::echec_ecriture);
 }
 
 TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   ProjectRecord r = fait_record((std::string(14, 'n') + "a.hex         usb           m8            ").c_str());
-  put(chemin_projets() + "p", std::string(60, 'o'));
-  ASSERT_TRUE(ecrit_projet(chemin_projets() + "p", r));
-  EXPECT_EQ(get(chemin_projets() + "p"), std::string(r.data(), r.size()));
+  put(named("p"), std::string(60, 'o'));
+  ASSERT_EQ(ecrit_projet(ouvre_donnees(), "p", r), 0);
+  EXPECT_EQ(get(named("p")), std::string(r.data(), r.size()));
 
   ::umask(027);
-  ASSERT_TRUE(ecrit_programmateur("pony-stk200"));
-  ASSERT_TRUE(ecrit_programmateur("dapa"));
+  ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "pony-stk200"), 0);
+  ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "dapa"), 0);
   EXPECT_EQ(get(chemin_programmateur()), "dapa");
   EXPECT_EQ(fs::status(chemin_programmateur()).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
@@ -201,19 +206,20 @@ TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   for (const auto& e : fs::directory_iterator(DATA_DIR)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"programmateur.txt", "projet"})) << "no file left beside";
-  EXPECT_FALSE(ecrit_projet(std::string(DATA_DIR) + "nodir/p", r));
+  fs::rename(chemin_projets(), std::string(DATA_DIR) + "moved");
+  EXPECT_NE(ecrit_projet(ouvre_donnees(), "p", r), 0) << "no projet/ to save into";
 }
 
 TEST_F(SettingsFiles, WritersRefuseAnythingButARegularFileAndChangeNothing) {
-  put(chemin_projets() + "src", "s");
+  put(named("src"), "s");
   struct Save {
     std::string target;
     std::function<bool()> run;
   };
   const Save saves[] = {
-      {chemin_programmateur(), [] { return ecrit_programmateur("dapa"); }},
-      {chemin_courant(), [] { return cpfich(chemin_projets() + "src") == Copie::faite; }},
-      {chemin_projets() + "p", [] { return ecrit_projet(chemin_projets() + "p", ProjectRecord{}); }},
+      {chemin_programmateur(), [] { return ecrit_programmateur(ouvre_donnees(), "dapa") == 0; }},
+      {courant(), [] { return cpfich(ouvre_donnees(), "src") == Copie::faite; }},
+      {named("p"), [] { return ecrit_projet(ouvre_donnees(), "p", ProjectRecord{}) == 0; }},
   };
   const fs::path outside = dir / "outside";
   for (const Save& save : saves) {
@@ -238,46 +244,52 @@ TEST_F(SettingsFiles, WritersRefuseAnythingButARegularFileAndChangeNothing) {
 
 TEST_F(SettingsFiles, ReadersFindNothingThroughALinkOrInAFifo) {
   put(dir / "outside", "secret-passwd-line");
-  for (const std::string& target : {chemin_programmateur(), chemin_courant()}) {
+  for (const std::string& target : {chemin_programmateur(), courant()}) {
     fs::create_symlink(dir / "outside", target);
   }
-  EXPECT_EQ(lit_programmateur(), std::nullopt);
-  EXPECT_EQ(lit_projet(), std::nullopt);
-  for (const std::string& target : {chemin_programmateur(), chemin_courant()}) {
+  EXPECT_EQ(lit_programmateur(ouvre_donnees()), std::nullopt);
+  EXPECT_EQ(lit_projet(ouvre_donnees()), std::nullopt);
+  for (const std::string& target : {chemin_programmateur(), courant()}) {
     fs::remove(target);
     ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);  // no writer: a blocking open would hang
   }
-  EXPECT_EQ(lit_programmateur(), std::nullopt);
-  EXPECT_EQ(lit_projet(), std::nullopt);
+  EXPECT_EQ(lit_programmateur(ouvre_donnees()), std::nullopt);
+  EXPECT_EQ(lit_projet(ouvre_donnees()), std::nullopt);
 }
 
-TEST(MissingSetting, NotFoundOrEmptyNamesTheEntryThatSetsIt) {
-  const auto projet = [](const char* hex, const char* port, const char* uc) {
-    const std::string bytes = harness::record(hex, port, uc);
-    ProjectRecord r;
-    std::copy(bytes.begin(), bytes.end(), r.begin());
-    return std::optional<ProjectRecord>(r);
+TEST_F(SettingsFiles, ASaveRemovesWhatAKillLeftOfItsOwnEarlierSavesOnly) {
+  const auto aged = [&](const std::string& name, int seconds) {
+    const std::string path = std::string(DATA_DIR) + name;
+    put(path, "left");
+    const struct timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
   };
-  const char* prog = " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
-  const char* proj = " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
-  struct Case {
-    Reglages r;
-    const char* memoire;
-    const char* fusible;
-  };
-  const Case cases[] = {
-      {{std::nullopt, projet("a.hex", "usb", "m8")}, prog, prog},
-      {{std::string(""), projet("a.hex", "usb", "m8")}, prog, prog},
-      {{std::nullopt, std::nullopt}, prog, prog},
-      {{std::string("dapa"), std::nullopt}, proj, proj},
-      {{std::string("dapa"), projet("", "usb", "m8")}, proj, nullptr},
-      {{std::string("dapa"), projet("a.hex", "", "m8")}, proj, proj},
-      {{std::string("dapa"), projet("a.hex", "usb", "")}, proj, proj},
-      {{std::string("dapa"), projet("a.hex", "usb", "m8")}, nullptr, nullptr},
-  };
-  for (const Case& c : cases) {
-    const auto same = [](const char* a, const char* b) { return a == b || (a && b && std::string(a) == b); };
-    EXPECT_TRUE(same(reglage_manquant(c.r, true), c.memoire)) << (c.memoire ? c.memoire : "none");
-    EXPECT_TRUE(same(reglage_manquant(c.r, false), c.fusible)) << (c.fusible ? c.fusible : "none");
-  }
+  aged(".programmateur.txt.0123456789abcdef", 7200);  // ours, abandoned
+  aged(".programmateur.txt.fedcba9876543210", 60);    // ours, perhaps a save under way
+  aged(".programmateur.txt.0123", 7200);              // not the form a save gives
+  aged(".programmateur.txt.0123456789ABCDEF", 7200);  // nor this
+  aged(".autre.txt.0123456789abcdef", 7200);          // another setting's
+  ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "dapa"), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(DATA_DIR)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".autre.txt.0123456789abcdef", ".programmateur.txt.0123",
+                                             ".programmateur.txt.0123456789ABCDEF",
+                                             ".programmateur.txt.fedcba9876543210", "programmateur.txt", "projet"}));
+}
+
+TEST_F(SettingsFiles, AProjetThatIsALinkIsNeitherReadNorWritten) {
+  const fs::path outside = dir / "outside";
+  fs::create_directory(outside);
+  put(outside / "proj.prj", std::string(45, 'o'));
+  put(outside / "p1", std::string(45, 'p'));
+  fs::remove_all(chemin_projets());
+  fs::create_directory_symlink(outside, chemin_projets());
+  const Donnees d = ouvre_donnees();
+  EXPECT_EQ(lit_projet(d), std::nullopt);
+  EXPECT_EQ(cpfich(d, "p1"), Copie::source_illisible);
+  EXPECT_EQ(ecrit_projet(d, "new", ProjectRecord{}), ENOTDIR);
+  EXPECT_EQ(liste_projets(d).total, 0);
+  EXPECT_FALSE(fs::exists(outside / "new"));
+  EXPECT_EQ(get((outside / "proj.prj").string()), std::string(45, 'o'));
 }

@@ -265,3 +265,70 @@ TEST_F(Stored, AColonInTheHexNameKeepsTheWholeNameAFile) {
     EXPECT_EQ(box.runs()[0][8], c.word);
   }
 }
+
+TEST_F(Stored, AProjetDirectoryThatIsALinkCountsAsAbsent) {
+  struct Case {
+    const char* what;
+    std::function<void(Terminal&)> drive;
+    int row, col;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"current project read", [](Terminal& t) { choose(t, 6); }, 20, 25,
+       " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
+      {"load source and destination", [](Terminal& t) { load(t, "good"); }, 5, 30, " PROJET INEXISTANT "},
+      {"new project saved", kPaths[5].drive, 12, 40, " ECHEC : PROJET NON ENREGISTRE "},
+  };
+  const fs::path outside = box.root + "/outside";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(outside);
+    fs::create_directory(outside);
+    for (const char* name : {"proj.prj", "good", "p1"}) box.write(outside / name, kOther);
+    fs::remove_all(box.data() + "projet");
+    fs::create_directory_symlink(outside, box.data() + "projet");
+    const auto listing = [&] {
+      std::vector<std::pair<std::string, std::string>> all;
+      for (const auto& e : fs::directory_iterator(outside)) all.emplace_back(e.path().filename(), box.read(e.path()));
+      std::sort(all.begin(), all.end());
+      return all;
+    };
+    const auto before = listing();
+    {
+      Terminal t(box);
+      c.drive(t);
+      ASSERT_TRUE(t.wait_text(c.row, c.col, c.message));
+      EXPECT_FALSE(on_screen(t, "other.hex")) << "nothing read from there\n" << t.dump();
+    }
+    EXPECT_EQ(listing(), before) << "the outside directory byte for byte, nothing created";
+    EXPECT_TRUE(box.runs().empty());
+  }
+}
+
+TEST_F(Stored, AHangUpDuringASaveLeavesNoTemporaryFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::function<void(Terminal&)> drive;
+  };
+  const Case cases[] = {
+      {"full-screen", {}, kPaths[3].drive},
+      {"--programmateur", {"--programmateur", "usbasp"}, [](Terminal&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const auto before = files();
+    Options o;
+    o.program = "/usr/bin/strace";
+    o.args = {"-o", box.root + "/strace.log", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGHUP:when=1",
+              QUILBEX_BIN};
+    o.args.insert(o.args.end(), c.args.begin(), c.args.end());
+    Terminal t(box, o);
+    c.drive(t);
+    ASSERT_TRUE(t.wait_exit()) << t.dump();
+    EXPECT_TRUE(WIFSIGNALED(t.status) && WTERMSIG(t.status) == SIGHUP) << t.status << "\n" << box.read(box.root + "/strace.log");
+    EXPECT_NE(box.read(box.root + "/strace.log").find("SIGHUP"), std::string::npos) << "the hang-up came at fsync";
+    EXPECT_EQ(files(), before) << "the old file as it was, nothing beside it";
+  }
+}

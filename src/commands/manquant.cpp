@@ -1,0 +1,23 @@
+#include "commands/manquant.h"
+
+#include "screen/screen.h"
+
+namespace quilbex {
+
+const char* reglage_manquant(const Reglages& r, bool avec_hex) {
+  if (id_programmateur(r).empty()) return " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
+  const bool incomplet = texte_projet(r, Slot::port).empty() || texte_projet(r, Slot::uc).empty() ||
+                         (avec_hex && texte_projet(r, Slot::hex_file).empty());
+  if (incomplet) return " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
+  return nullptr;
+}
+
+bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
+  const char* manque = reglage_manquant(r, avec_hex);
+  if (manque == nullptr) return true;
+  sendung(ROUGE, row, col, manque);
+  lire_touche();
+  return false;
+}
+
+}  // namespace quilbex

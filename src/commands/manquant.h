@@ -1,0 +1,16 @@
+// A device command runs nothing when a setting it needs is missing.
+#pragma once
+
+#include "settings/settings.h"
+
+namespace quilbex {
+
+// The message that a device command shows instead of its prompt when a
+// setting it needs was not found or is empty, or nullptr. The .HEX file is
+// needed by the memory commands only.
+const char* reglage_manquant(const Reglages& r, bool avec_hex);
+// Shows that message at the prompt's place in pair 3 and waits for one key;
+// false when a setting is missing, so that the command runs nothing.
+bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col);
+
+}  // namespace quilbex

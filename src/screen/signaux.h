@@ -1,0 +1,43 @@
+// The fatal signals (SIGHUP, SIGINT, SIGQUIT, SIGTERM): what the program
+// leaves behind when one ends it. Everything the handler needs is prepared
+// ahead, since it may call nothing but async-signal-safe functions.
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace quilbex {
+
+// Installs the handler for each fatal signal not ignored at start (nohup's
+// stays ignored). Curses takes over only signals still at their default,
+// so this comes before it starts.
+void installe_signaux_fatals();
+
+// A tool run in a process group of its own, which a fatal signal kills
+// first (and reaps): 0 when none runs.
+void retient_groupe(pid_t groupe);
+
+// A temporary file that a fatal signal removes: the name relative to the
+// directory descriptor. Signals are held off while a name is set or
+// cleared, so that the handler never sees half of one.
+void retient_temporaire(int dossier, const char* nom);
+void oublie_temporaire();
+
+// The terminal's modes from before start, which the handler gives back, and
+// the bytes that leave full-screen mode while it is active.
+void retient_modes_initiaux(int fd);
+void retient_sortie_plein_ecran(const char* octets, unsigned long longueur);
+void plein_ecran_en_cours(bool actif);
+
+// Fatal signals held off for the life of this guard.
+struct SignauxRetenus {
+  SignauxRetenus();
+  ~SignauxRetenus();
+  SignauxRetenus(const SignauxRetenus&) = delete;
+  SignauxRetenus& operator=(const SignauxRetenus&) = delete;
+
+ private:
+  sigset_t avant_;
+};
+
+}  // namespace quilbex

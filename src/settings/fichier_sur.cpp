@@ -1,0 +1,188 @@
+#include "settings/fichier_sur.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "screen/signaux.h"
+
+namespace quilbex {
+namespace {
+
+constexpr int HEXA_TEMPORAIRE = 16;
+// A temporary file this old was left by a kill or a power cut, never by a
+// save still under way.
+constexpr std::time_t AGE_ABANDON = 3600;
+
+struct Descripteur {
+  int fd = -1;
+  explicit Descripteur(int f) : fd(f) {}
+  ~Descripteur() {
+    if (fd >= 0) ::close(fd);
+  }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  int libere() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+bool ecrit_tout(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A dot file, so that no listing of projects shows it, with a random tail,
+// so that a file left by a kill never stands in the way of the next save.
+std::string nom_temporaire(const std::string& nom) {
+  unsigned long long hasard = 0;
+  if (getrandom(&hasard, sizeof hasard, 0) != static_cast<ssize_t>(sizeof hasard)) {
+    static unsigned long long compteur = 0;
+    hasard = (static_cast<unsigned long long>(getpid()) << 32) ^ ++compteur;
+  }
+  char queue[24];
+  std::snprintf(queue, sizeof queue, ".%016llx", hasard);
+  return "." + nom + queue;
+}
+
+// A regular file, or nothing yet: a link, a FIFO or a directory at the
+// target is not ours to replace.
+int remplacable(int dossier, const std::string& nom) {
+  struct stat st {};
+  if (::fstatat(dossier, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EEXIST;
+  return errno == ENOENT ? 0 : errno;
+}
+
+// Created with signals held off until the handler knows its name.
+int cree_temporaire(int dossier, const std::string& nom, std::string& temporaire) {
+  for (int essai = 0; essai < 100; ++essai) {
+    temporaire = nom_temporaire(nom);
+    SignauxRetenus retenus;
+    const int fd = ::openat(dossier, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      retient_temporaire(dossier, temporaire.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// What a kill or a power cut left of earlier saves of the same file.
+void retire_abandonnes(int dossier, const std::string& nom) {
+  const int lecture = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lecture < 0) return;
+  DIR* d = ::fdopendir(lecture);
+  if (d == nullptr) {
+    ::close(lecture);
+    return;
+  }
+  const std::time_t maintenant = std::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    if (!est_temporaire_de(e->d_name, nom)) continue;
+    struct stat st {};
+    if (::fstatat(dossier, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        maintenant - st.st_mtime > AGE_ABANDON)
+      ::unlinkat(dossier, e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
+Dossier::~Dossier() {
+  if (fd >= 0) ::close(fd);
+}
+
+Dossier& Dossier::operator=(Dossier&& autre) noexcept {
+  if (this != &autre) {
+    if (fd >= 0) ::close(fd);
+    fd = autre.fd;
+    erreur = autre.erreur;
+    autre.fd = -1;
+  }
+  return *this;
+}
+
+Dossier ouvre_dossier(const std::string& path) {
+  return Dossier(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+Dossier ouvre_sous_dossier(const Dossier& parent, const char* nom) {
+  if (parent.fd < 0) return Dossier();
+  Dossier d(::openat(parent.fd, nom, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  // A link there is no directory of ours.
+  if (d.fd < 0 && d.erreur == ELOOP) d.erreur = ENOTDIR;
+  return d;
+}
+
+bool est_temporaire_de(std::string_view candidat, std::string_view nom) {
+  const std::size_t prefixe = 1 + nom.size() + 1;
+  if (candidat.size() != prefixe + HEXA_TEMPORAIRE || candidat[0] != '.' ||
+      candidat.substr(1, nom.size()) != nom || candidat[prefixe - 1] != '.')
+    return false;
+  for (char c : candidat.substr(prefixe))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string& nom, std::size_t max) {
+  if (dossier.fd < 0) return std::nullopt;
+  Descripteur f(::openat(dossier.fd, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (f.fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
+  std::string contenu(max, '\0');
+  std::size_t lu = 0;
+  while (lu < max) {
+    const ssize_t n = ::read(f.fd, contenu.data() + lu, max - lu);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    lu += static_cast<std::size_t>(n);
+  }
+  contenu.resize(lu);
+  return contenu;
+}
+
+int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string_view bytes) {
+  if (dossier.fd < 0) return dossier.erreur;
+  if (const int refus = remplacable(dossier.fd, nom)) return refus;
+  retire_abandonnes(dossier.fd, nom);
+  std::string temporaire;
+  Descripteur f(cree_temporaire(dossier.fd, nom, temporaire));
+  if (f.fd < 0) return errno;
+  const bool pret = ecrit_tout(f.fd, bytes) && ::fsync(f.fd) == 0 && ::close(f.libere()) == 0;
+  int erreur = pret ? 0 : errno;
+  {
+    SignauxRetenus retenus;
+    if (erreur == 0 && ::renameat(dossier.fd, temporaire.c_str(), dossier.fd, nom.c_str()) != 0) erreur = errno;
+    if (erreur != 0) ::unlinkat(dossier.fd, temporaire.c_str(), 0);
+    oublie_temporaire();
+  }
+  if (erreur != 0) return erreur;
+  // The new file is in place: a directory that cannot be flushed does not
+  // undo the save.
+  ::fsync(dossier.fd);
+  return 0;
+}
+
+}  // namespace quilbex
