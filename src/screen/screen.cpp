@@ -294,6 +294,8 @@ void position(int row, int col) {
   wrefresh(stdscr);
 }
 
+bool en_couleurs() { return couleurs; }
+
 void fin_terminal() {
   if (etat == Etat::actif) {
     plein_ecran_en_cours(false);

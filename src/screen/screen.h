@@ -39,10 +39,9 @@ struct Touche {
 Touche lire_touche();
 inline bool est_valide(Touche t) { return t.action == Action::valide; }
 
-// The key that tells the operator has read a tool's output, with
-// full-screen mode off. What was typed while the tool ran is dropped first,
-// and Ctrl-C or Ctrl-\ there is a key like any other.
-void touche_hors_ecran();
+// Whether the pairs are drawn in colour: the terminal has colours and
+// NO_COLOR does not ask for none.
+bool en_couleurs();
 
 // Ends the program at once when no more keys can come: the terminal is given
 // back and the status is 0, as after the last menu entry.

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "screen/relais.h"
 #include "screen/screen.h"
 #include "screen/signaux.h"
 
@@ -90,18 +91,83 @@ struct Attributs {
 
 }  // namespace
 
-void lance(const char* const* argv) {
+namespace {
+
+// How a program ended.
+struct Fin {
+  enum class Genre { sortie, signal, introuvable } genre;
+  int valeur;
+};
+
+Fin lance(const char* const* argv) {
   SignauxIgnores pendant_le_programme;
   Attributs attributs;
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0) {
-    std::printf("PROGRAMME %s INTROUVABLE : IL FAUT L'INSTALLER\n", argv[0]);
-    std::fflush(stdout);
-    return;
-  }
-  int status;
+  if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0)
+    return {Fin::Genre::introuvable, 0};
+  int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (WIFSIGNALED(status)) return {Fin::Genre::signal, WTERMSIG(status)};
+  return {Fin::Genre::sortie, WEXITSTATUS(status)};
+}
+
+constexpr const char* AVRDUDE_INTROUVABLE = "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER";
+
+void lance_clear() {
+  const char* const argv[] = {"clear", nullptr};
+  ModesOutil modes;
+  if (lance(argv).genre == Fin::Genre::introuvable) {
+    std::fputs("PROGRAMME clear INTROUVABLE : IL FAUT L'INSTALLER\n", stdout);
+    std::fflush(stdout);
+  }
+}
+
+void dit_la_fin(const Fin& fin) {
+  char texte[64];
+  switch (fin.genre) {
+    case Fin::Genre::introuvable:
+      return annonce(AVRDUDE_INTROUVABLE, Ton::simple);
+    case Fin::Genre::signal:
+      std::snprintf(texte, sizeof texte, " INTERROMPU (SIGNAL %d) : UNE TOUCHE POUR CONTINUER ", fin.valeur);
+      return annonce(texte, Ton::echec);
+    case Fin::Genre::sortie:
+      if (fin.valeur == 0) return annonce(" REUSSI : UNE TOUCHE POUR CONTINUER ", Ton::reussite);
+      std::snprintf(texte, sizeof texte, " ECHEC (CODE %d) : UNE TOUCHE POUR CONTINUER ", fin.valeur);
+      return annonce(texte, Ton::echec);
+  }
+}
+
+Fin lance_avrdude(const Vecteur& v) {
+  const std::string ligne = "$ " + ligne_shell(v) + "\n";
+  std::fputs(ligne.c_str(), stdout);
+  std::fflush(stdout);
+  std::array<const char*, 10> argv{};
+  for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
+  ModesOutil modes;
+  return lance(argv.data());
+}
+
+bool mot_sans_guillemets(std::string_view mot) {
+  constexpr std::string_view surs = "_./:=@%+,-";
+  return !mot.empty() && std::all_of(mot.begin(), mot.end(), [&](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || surs.find(c) != std::string_view::npos;
+  });
+}
+
+std::string mot_shell(std::string_view mot) {
+  if (mot_sans_guillemets(mot)) return std::string(mot);
+  std::string cite = "'";
+  for (char c : mot) cite += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return cite + "'";
+}
+
+}  // namespace
+
+std::string ligne_shell(const Vecteur& v) {
+  std::string ligne = mot_shell(v[0]);
+  for (std::size_t i = 1; i < v.size(); ++i) ligne += ' ' + mot_shell(v[i]);
+  return ligne;
 }
 
 namespace {
@@ -220,20 +286,10 @@ Identification identifie_programmateur(std::string_view id) {
   return {Examen::inconnu, {}};
 }
 
-void lance_clear() {
-  const char* const argv[] = {"clear", nullptr};
-  lance(argv);
-}
-
-void lance_avrdude(const Vecteur& v) {
-  std::array<const char*, 10> argv{};
-  for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
-  lance(argv.data());
-}
-
 void execute(const Vecteur& v, bool efface) {
+  Passation passation;
   if (efface) lance_clear();
-  lance_avrdude(v);
+  dit_la_fin(lance_avrdude(v));
   touche_hors_ecran();
 }
 

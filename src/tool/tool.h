@@ -30,11 +30,10 @@ std::string mot_fusible_ecrit(std::string_view memoire, int octet);  // lfuse:w:
 // and no file is made in the working directory.
 std::string mot_fusible_lu(std::string_view memoire);  // lfuse:r:-:h
 
-// Starts a program found on PATH with no shell and waits for it. Ctrl-C then
-// reaches the program, not the front-end. A program that cannot be started is
-// named on the terminal.
-void lance(const char* const* argv);
-void lance_clear();
+// The displayed line as a shell would take it: a word holding anything but
+// A-Z a-z 0-9 _ . / : = @ % + , - is put in single quotes.
+std::string ligne_shell(const Vecteur& v);
+
 // The programmer ids that the installed avrdude knows, from `avrdude -c ?`,
 // asked with a time limit and a bound on its answer; past either, avrdude's
 // process group is killed.
@@ -56,10 +55,11 @@ struct Identification {
   std::string id;
 };
 Identification identifie_programmateur(std::string_view id);
-void lance_avrdude(const Vecteur& v);
 
-// Full-screen mode is already left: optionally clear, run the tool, wait
-// for the key that tells the operator has read its output.
+// Full-screen mode is already left: optionally clear, show the line that
+// runs, run the tool with no shell, say how it ended, and wait for the key
+// that tells the operator has read its output. Ctrl-C reaches the tool, not
+// the front-end.
 void execute(const Vecteur& v, bool efface);
 // Leaves full-screen mode first.
 void passe_la_main(const Vecteur& v, bool efface);

@@ -53,14 +53,9 @@ Grid fuse_form(const FuseCase& f, const std::string& bits = "        ") {
   return g;
 }
 
-void settings(const Sandbox& box) {
-  box.write(box.data() + "programmateur.txt", "dapa");
-  box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
-}
-
 struct Fuses : ::testing::Test {
   Sandbox box;
-  void SetUp() override { settings(box); }
+  void SetUp() override { settings(box, "dapa", record("p.hex", "usb", "m8")); }
 };
 
 // From the main menu to the blank form of a fuse, through its prompt.
@@ -99,7 +94,7 @@ TEST(FuseForms, EachFormAndTheByteItWrites) {
     for (const Bits& b : kBits) {
       SCOPED_TRACE(std::string(f.memory) + " " + b.bits);
       Sandbox box;
-      settings(box);
+      settings(box, "dapa", record("p.hex", "usb", "m8"));
       Terminal t(box);
       choose(t, f.entry);
       Grid prompt = short_header(f.entry);

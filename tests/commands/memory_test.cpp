@@ -18,12 +18,6 @@ const MemoryCase kCases[] = {
     {5, " <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:prog.hex"},
 };
 
-void settings(const Sandbox& box, const std::string& programmer = "dapa",
-              const std::string& rec = record("prog.hex", "/dev/ttyS0", "m8")) {
-  box.write(box.data() + "programmateur.txt", programmer);
-  box.write(box.data() + "projet/proj.prj", rec);
-}
-
 Grid full_header(Grid g, const std::string& id, const std::string& hex, const std::string& port,
                  const std::string& uc) {
   g.put(4, 45, "PROGRAMMATEUR : ", '2').put(4, 61, id, '2');
@@ -63,7 +57,7 @@ TEST(MemoryCommands, TheRoadOfOneRequestForEachEntry) {
     EXPECT_TRUE(box.runs().empty()) << "nothing runs before the key";
 
     t.type("x");
-    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
     const std::vector<std::vector<std::string>> expected = {
         {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", c.word}};
     EXPECT_EQ(box.runs(), expected) << "exactly one run, and no clear";
@@ -96,7 +90,7 @@ TEST(MemoryCommands, ALongPortWithShellCharactersIsOneUnchangedArgument) {
   settings(box, "stk200", record("f>w.hex", port, "m328p"));
   Terminal t(box);
   up_to_the_tool(t);
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   ASSERT_EQ(box.runs().size(), 1u);
   EXPECT_EQ(box.runs()[0][4], port);
   EXPECT_EQ(box.runs()[0][8], "flash:w:f>w.hex");
@@ -146,7 +140,7 @@ TEST(MemoryCommands, AToolThatCannotBeStartedIsNamedAndTheMenuComesBack) {
   box.remove_tool("avrdude");
   Terminal t(box);
   up_to_the_tool(t);
-  ASSERT_TRUE(t.wait_text(0, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
+  ASSERT_TRUE(t.wait_text(2, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
   ASSERT_TRUE(t.wait_reading());
   t.type("x");
   ASSERT_TRUE(t.screen_is(main_screen(1)));

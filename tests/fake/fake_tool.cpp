@@ -1,14 +1,20 @@
-// Stand-in for avrdude and clear: logs its argument vector (one run a line,
+// Stand-in for avrdude and clear (which clears the screen as the real one
+// does): logs its argument vector (one run a line,
 // arguments separated by 0x1f) to $FAKE_LOG, prints a line of its own and
 // exits with $FAKE_STATUS; with $FAKE_WAIT set, avrdude waits for a signal;
-// with $FAKE_NONBLOCK set, it leaves the terminal non-blocking. Asked for
+// with $FAKE_NONBLOCK set, it leaves the terminal non-blocking; avrdude
+// appends its terminal's modes to $FAKE_MODES, blocks on the FIFO
+// $FAKE_BLOCK, ends its line only without $FAKE_NO_NEWLINE and kills itself
+// by SIGINT with $FAKE_SIGINT. Asked for
 // its programmers (-c ?), avrdude lists a few on standard error and fails,
 // as the real one does: the lines of $FAKE_LIST when set; with
 // $FAKE_LIST_FIFO, only once that FIFO has been written and closed; with
 // $FAKE_LIST_FLOOD, 100 MiB of list.
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +61,31 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  std::printf("FAKE %s RAN\n", name);
+  if (const char* modes = std::getenv("FAKE_MODES"); modes && std::strcmp(name, "avrdude") == 0) {
+    struct termios t {};
+    tcgetattr(0, &t);
+    if (std::FILE* f = std::fopen(modes, "a")) {
+      std::fprintf(f, "echo=%d icanon=%d isig=%d\n", (t.c_lflag & ECHO) != 0, (t.c_lflag & ICANON) != 0,
+                   (t.c_lflag & ISIG) != 0);
+      std::fclose(f);
+    }
+  }
+  if (std::strcmp(name, "clear") == 0) std::fputs("\x1b[H\x1b[2J", stdout);
+  const bool sans_fin = std::getenv("FAKE_NO_NEWLINE") && std::strcmp(name, "avrdude") == 0;
+  std::printf(sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
   std::fflush(stdout);
+  // A tool that blocks until the test writes to this FIFO and closes it.
+  if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) {
+    if (std::FILE* f = std::fopen(fifo, "r")) {
+      while (std::fgetc(f) != EOF) {
+      }
+      std::fclose(f);
+    }
+  }
+  if (std::getenv("FAKE_SIGINT") && std::strcmp(name, "avrdude") == 0) {
+    signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+  }
   // A tool that runs until the operator stops it, as with Ctrl-C.
   if (std::getenv("FAKE_WAIT") && std::strcmp(name, "avrdude") == 0) pause();
   if (std::getenv("FAKE_NONBLOCK")) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);

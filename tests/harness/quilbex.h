@@ -57,6 +57,13 @@ inline std::string record(const std::string& hex, const std::string& port, const
   return r;
 }
 
+// A programmer file and a current project, as the device commands need.
+inline void settings(const Sandbox& box, const std::string& programmer = "dapa",
+                     const std::string& project = record("prog.hex", "/dev/ttyS0", "m8")) {
+  box.write(box.data() + "programmateur.txt", programmer);
+  box.write(box.data() + "projet/proj.prj", project);
+}
+
 // From the start screen, highlight entry n and choose it.
 inline void choose(Terminal& t, int n) {
   EXPECT_TRUE(t.screen_is(main_screen(1)));

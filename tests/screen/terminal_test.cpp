@@ -12,11 +12,6 @@ bool same_modes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
-void settings(const Sandbox& box) {
-  box.write(box.data() + "programmateur.txt", "dapa");
-  box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
-}
-
 double cpu_seconds(const rusage& u) {
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
@@ -27,7 +22,7 @@ void through_a_run(Terminal& t) {
   choose(t, 3);
   t.key("kf1");
   t.type("x");
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   ASSERT_TRUE(t.wait_reading());
 }
 
@@ -120,7 +115,7 @@ TEST(Resize, IsNotAKeyAtAPromptOrInAForm) {
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           ")) << "the prompt still took F1";
   t.type("x");
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   ASSERT_TRUE(t.wait_reading());
   t.type("x");
 
@@ -297,7 +292,7 @@ TEST(ToolRun, CtrlCStopsTheToolNotTheFrontEnd) {
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
   t.type("x");
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   t.type("\x03");  // Ctrl-C: SIGINT to the terminal's foreground processes
   ASSERT_TRUE(t.wait_reading());
   EXPECT_FALSE(t.reap()) << "the front-end survived";
@@ -316,7 +311,7 @@ TEST(ToolRun, KeysTypedDuringARunAreNotTheKeyThatEndsIt) {
     choose(t, entry);
     t.key("kf1");
     if (entry == 3) t.type("x");
-    const int row = entry == 3 ? 0 : 1;  // the fuse read runs clear first
+    const int row = entry == 3 ? 1 : 2;  // below the line that runs; the fuse read runs clear first
     ASSERT_TRUE(t.wait_text(row, 0, "FAKE avrdude RAN"));
     t.send("xx\n\n");  // read the output, twice, and Enter twice: nobody reads them yet
     t.signal_children(SIGTERM);
@@ -413,7 +408,7 @@ TEST(Keys, F1AsPuttySendsItValidatesPromptsAndForms) {
   t.type(putty_f1);
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
   t.type("x");
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   ASSERT_TRUE(t.wait_reading());
   t.type("x");
   choose(t, 2);

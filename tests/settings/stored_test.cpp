@@ -234,7 +234,7 @@ TEST_F(Stored, ControlBytesEndATextSoTheLineShownIsTheVectorRun) {
     g.put(20, 20, "         HIT A KEY           ", '3');
     ASSERT_TRUE(t.screen_is(g));
     t.type("x");
-    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
     EXPECT_EQ(box.runs(), std::vector<std::vector<std::string>>{c.vector});
   }
 }
@@ -260,7 +260,7 @@ TEST_F(Stored, AColonInTheHexNameKeepsTheWholeNameAFile) {
     t.key("kf1");
     ASSERT_TRUE(t.wait_text(1, 1, std::string("avrdude -c dt006 -P usb -p m8 -U ") + c.word));
     t.type("x");
-    ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
     ASSERT_EQ(box.runs().size(), 1u);
     EXPECT_EQ(box.runs()[0][8], c.word);
   }

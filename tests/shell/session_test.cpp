@@ -39,7 +39,7 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
   t.key("kf1");
-  ASSERT_TRUE(t.wait_text(0, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   ASSERT_TRUE(t.wait_reading());
   // Off full-screen mode too a key is read whole, Alt with an arrow
   // included: were its tail left unread, the menu would take it as Down.

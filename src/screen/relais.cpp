@@ -1,0 +1,221 @@
+#include "screen/relais.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "screen/interne.h"
+#include "screen/screen.h"
+
+namespace quilbex {
+namespace {
+
+constexpr unsigned char ESC = 0x1b;
+
+// What a continue puts back: the modes of the phase under way and, at the
+// key wait, the verdict. Set with SIGCONT held off.
+struct termios modes_du_moment;
+volatile sig_atomic_t modes_connus = 0;
+std::array<char, 512> verdict{};
+std::size_t verdict_longueur = 0;
+volatile sig_atomic_t verdict_a_redire = 0;
+
+void ecrit_tout(const char* octets, std::size_t n) {
+  while (n > 0) {
+    const ssize_t ecrits = write(STDOUT_FILENO, octets, n);
+    if (ecrits < 0 && errno == EINTR) continue;
+    if (ecrits <= 0) return;
+    octets += ecrits;
+    n -= static_cast<std::size_t>(ecrits);
+  }
+}
+
+extern "C" void reprise(int) {
+  const int errno_avant = errno;
+  // From the background this stops again on SIGTTOU, until fg.
+  if (modes_connus) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes_du_moment);
+  if (verdict_a_redire) ecrit_tout(verdict.data(), verdict_longueur);
+  errno = errno_avant;
+}
+
+struct ContinueRetenu {
+  sigset_t avant;
+  ContinueRetenu() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGCONT);
+    sigprocmask(SIG_BLOCK, &s, &avant);
+  }
+  ~ContinueRetenu() { sigprocmask(SIG_SETMASK, &avant, nullptr); }
+};
+
+void au_moment(const struct termios& modes) {
+  ContinueRetenu retenu;
+  modes_du_moment = modes;
+  modes_connus = 1;
+}
+
+struct sigaction arret_avant, reprise_avant;
+
+// The modes one key wait needs (no line buffering, no echo, no signal
+// keys), and those it found, put back on every path.
+struct ModesAttente {
+  struct termios avant {};
+  bool terminal;
+
+  ModesAttente() : terminal(tcgetattr(STDIN_FILENO, &avant) == 0) {
+    if (!terminal) return;
+    struct termios brut = avant;
+    brut.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    brut.c_cc[VMIN] = 1;
+    brut.c_cc[VTIME] = 0;
+    au_moment(brut);
+    tcsetattr(STDIN_FILENO, TCSANOW, &brut);
+  }
+  ~ModesAttente() {
+    if (!terminal) return;
+    au_moment(avant);
+    tcsetattr(STDIN_FILENO, TCSANOW, &avant);
+  }
+  ModesAttente(const ModesAttente&) = delete;
+  ModesAttente& operator=(const ModesAttente&) = delete;
+};
+
+// One byte; with `suite`, only one that follows within the escape delay, as
+// the bytes of one key do. -1 when none comes.
+int octet(bool suite) {
+  unsigned char c = 0;
+  for (;;) {
+    if (suite) {
+      struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+      const int pret = poll(&pfd, 1, get_escdelay());
+      if (pret < 0 && errno == EINTR) continue;
+      if (pret <= 0) return -1;
+    }
+    const ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n == 1) return c;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      remet_bloquant();
+      continue;
+    }
+    return -1;
+  }
+}
+
+// The rest of a key that began with Escape, and nothing after it: a
+// control sequence up to its final byte, an SS3 key, or the key that an
+// Alt-modified Escape prefixes.
+void reste_de_sequence() {
+  int c = octet(true);
+  for (int n = 0; c == ESC && n < 4; ++n) c = octet(true);
+  if (c == 'O') {
+    octet(true);
+  } else if (c == '[') {
+    int d = octet(true);
+    if (d == '[') d = octet(true);  // the Linux console's F1 to F5: ESC [ [ A
+    for (int n = 0; d >= 0 && !(d >= 0x40 && d <= 0x7e) && n < 16; ++n) d = octet(true);
+  }
+}
+
+// False when no key can come any more.
+bool lit_une_touche() {
+  ModesAttente modes;
+  // What was typed while the tool ran was not meant for this wait.
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  const int c = octet(false);
+  if (c < 0) return false;
+  if (c == ESC) reste_de_sequence();
+  return true;
+}
+
+std::string* tampon_verdict = nullptr;
+int ajoute_au_verdict(int c) {
+  tampon_verdict->push_back(static_cast<char>(c));
+  return c;
+}
+
+void capacite(std::string& dans, const char* nom, int parametre = -1) {
+  const char* s = tigetstr(const_cast<char*>(nom));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  tampon_verdict = &dans;
+  tputs(parametre >= 0 ? tiparm(s, parametre) : s, 1, ajoute_au_verdict);
+  tampon_verdict = nullptr;
+}
+
+}  // namespace
+
+Passation::Passation() {
+  struct sigaction defaut {};
+  defaut.sa_handler = SIG_DFL;
+  sigemptyset(&defaut.sa_mask);
+  sigaction(SIGTSTP, &defaut, &arret_avant);
+  struct sigaction sa {};
+  sa.sa_handler = reprise;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGCONT, &sa, &reprise_avant);
+}
+
+Passation::~Passation() {
+  sigaction(SIGCONT, &reprise_avant, nullptr);
+  sigaction(SIGTSTP, &arret_avant, nullptr);
+  modes_connus = 0;
+  verdict_a_redire = 0;
+}
+
+namespace {
+struct termios avant_outil;
+bool outil_terminal = false;
+}  // namespace
+
+ModesOutil::ModesOutil() {
+  outil_terminal = tcgetattr(STDIN_FILENO, &avant_outil) == 0;
+  if (!outil_terminal) return;
+  struct termios modes = avant_outil;
+  modes.c_lflag |= ICANON | ISIG;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  au_moment(modes);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+ModesOutil::~ModesOutil() {
+  if (!outil_terminal) return;
+  au_moment(avant_outil);
+  tcsetattr(STDIN_FILENO, TCSANOW, &avant_outil);
+}
+
+void annonce(std::string_view texte, Ton ton) {
+  std::string octets = "\r\n";
+  if (ton != Ton::simple) {
+    if (en_couleurs()) {
+      capacite(octets, "setaf", COLOR_WHITE);
+      capacite(octets, "setab", ton == Ton::reussite ? COLOR_BLUE : COLOR_RED);
+    } else {
+      capacite(octets, ton == Ton::reussite ? "bold" : "rev");
+    }
+  }
+  octets += texte;
+  if (ton != Ton::simple) capacite(octets, "sgr0");
+  ContinueRetenu retenu;
+  verdict_longueur = std::min(octets.size(), verdict.size());
+  octets.copy(verdict.data(), verdict_longueur);
+  std::fflush(stdout);
+  ecrit_tout(verdict.data(), verdict_longueur);
+  verdict_a_redire = 1;
+}
+
+void touche_hors_ecran() {
+  remet_bloquant();
+  const bool lue = lit_une_touche();
+  verdict_a_redire = 0;
+  if (!lue) fin_terminal();
+}
+
+}  // namespace quilbex
