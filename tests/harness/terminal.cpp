@@ -362,8 +362,6 @@ void Terminal::resize(int new_rows, int new_cols) {
   ioctl(master, TIOCSWINSZ, &ws);
 }
 
-namespace {
-
 std::vector<pid_t> children_of(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
   std::vector<pid_t> all;
@@ -371,11 +369,11 @@ std::vector<pid_t> children_of(pid_t pid) {
   return all;
 }
 
-}  // namespace
+bool Terminal::reads_a_key() const { return reads_a_key(pid); }
 
-bool Terminal::reads_a_key() const {
-  if (!children_of(pid).empty()) return false;
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+bool Terminal::reads_a_key(pid_t who) const {
+  if (!children_of(who).empty()) return false;
+  std::ifstream syscall("/proc/" + std::to_string(who) + "/syscall");
   long number = -1;
   if (!(syscall >> number)) return false;  // "running"
   // Curses waits for input in poll, with a timeout; off full-screen mode

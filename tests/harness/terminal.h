@@ -130,6 +130,8 @@ struct Terminal {
   // sent after a run must wait for this, since what is typed before the
   // program reads again is dropped as typed during the run.
   bool reads_a_key() const;
+  // The same of another process on this terminal (one that a shell started).
+  bool reads_a_key(pid_t who) const;
   bool wait_reading(int timeout_ms = 5000);
   // Sends a signal to every child of the program (a tool it runs).
   void signal_children(int sig) const;
@@ -141,6 +143,9 @@ struct Terminal {
   bool pump(int timeout_ms);
   bool reap();
 };
+
+// The children of a process, as /proc lists them.
+std::vector<pid_t> children_of(pid_t pid);
 
 // Bytes a key sends on a terminal type, from its terminfo entry.
 std::string key_bytes(const std::string& term, const std::string& name);
