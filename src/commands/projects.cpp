@@ -1,4 +1,6 @@
 // Creating a named project and loading one as the current project.
+#include <string>
+
 #include "commands/commands.h"
 #include "form/form.h"
 #include "screen/screen.h"
@@ -12,6 +14,24 @@ constexpr const char* NOM_INVALIDE = " NOM DE PROJET INVALIDE ";
 constexpr const char* ECHEC_ECRITURE = " ECHEC : PROJET NON ENREGISTRE ";
 constexpr const char* AIDE_CHARGE = " <F1>=VALID ";
 constexpr const char* INEXISTANT = " PROJET INEXISTANT ";
+
+constexpr const char* PROJETS = " PROJETS : ";
+constexpr const char* AUCUN = "AUCUN";
+constexpr int LIGNE_LISTE = 10, COLONNE_LISTE = 20, ECART_LISTE = 15, COLONNES_LISTE = 4;
+
+// The saved projects, four to a row from (10, 20); past the places there
+// are, the last one says how many more.
+void montre_projets(const ListeProjets& l) {
+  sendung(BLEU, LIGNE_LISTE - 1, COLONNE_LISTE, PROJETS);
+  if (l.total == 0) return sendung(NOIR, LIGNE_LISTE, COLONNE_LISTE, AUCUN);
+  const bool trop = l.total > PROJETS_GARDES;
+  const int montres = trop ? PROJETS_GARDES - 1 : l.gardes;
+  const auto place = [](int i, int pair, const char* texte) {
+    sendung(pair, LIGNE_LISTE + i / COLONNES_LISTE, COLONNE_LISTE + ECART_LISTE * (i % COLONNES_LISTE), texte);
+  };
+  for (int i = 0; i < montres; ++i) place(i, NOIR, l.noms[static_cast<std::size_t>(i)].c_str());
+  if (trop) place(montres, NOIR, ("+ " + std::to_string(l.total - montres) + " AUTRES").c_str());
+}
 
 void avertit(const char* message) {
   sendung(ROUGE, 12, 40, message);
@@ -37,10 +57,12 @@ void nouv_projet() {
 
 void charge_proj() {
   const Donnees d = ouvre_donnees();
+  const ListeProjets projets = liste_projets(d);
   init(20, ' ');
   m2();
   masque();
   sendung(CYAN, 20, 34, AIDE_CHARGE);
+  montre_projets(projets);
   if (verif() != 0) return;
   const std::string nom = nom_projet(p.values);
   const Copie copie = nom_valide(nom) ? cpfich(d, nom) : Copie::source_illisible;

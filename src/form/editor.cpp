@@ -32,12 +32,32 @@ void insere_blanc(FormRecord& f, Editeur& e, Effet& fx) {
   replace_curseur(f, e, fx);
 }
 
-void efface(FormRecord& f, Editeur& e, Effet& fx) {
+// The character under the cursor leaves the field: the rest moves one place
+// left and a blank enters at its end.
+void retire(FormRecord& f, Editeur& e, Effet& fx) {
   const int dernier = f.value_end[e.n] - 1;
-  if (!avant_dernier_caractere(f, e)) return;
   std::memmove(f.values + e.pos, f.values + e.pos + 1, static_cast<std::size_t>(dernier - e.pos));
   f.values[dernier] = ' ';
   fx.redessine = true;
+  replace_curseur(f, e, fx);
+}
+
+void efface(FormRecord& f, Editeur& e, Effet& fx) {
+  if (avant_dernier_caractere(f, e)) retire(f, e, fx);
+}
+
+// The character before the cursor, also the field's last one from just
+// after the field.
+void recule(FormRecord& f, Editeur& e, Effet& fx) {
+  if (e.pos == f.value_start[e.n]) return;
+  --e.pos;
+  --e.col;
+  retire(f, e, fx);
+}
+
+void place(const FormRecord& f, Editeur& e, int pos, Effet& fx) {
+  e.pos = pos;
+  e.col = f.value_col[e.n] + pos - f.value_start[e.n];
   replace_curseur(f, e, fx);
 }
 
@@ -57,6 +77,8 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
   Effet fx;
   const bool dernier_champ = e.n == f.field_count - 1;
   Action a = t.action;
+  // Enter and Tab go on to the next field, as Down does.
+  if (a == Action::entree || a == Action::tabulation) a = Action::bas;
   if (a == Action::bas && dernier_champ) a = Action::valide;
 
   switch (a) {
@@ -80,6 +102,15 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
     case Action::bas:
       va_au_champ(f, e, e.n + 1, fx);
       break;
+    case Action::debut:
+      place(f, e, f.value_start[e.n], fx);
+      break;
+    case Action::fin:
+      place(f, e, f.value_end[e.n], fx);
+      break;
+    case Action::recule:
+      recule(f, e, fx);
+      break;
     case Action::insere:
       insere_blanc(f, e, fx);
       break;
@@ -96,6 +127,8 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
       fx.resultat = ABANDON;
       break;
     case Action::entree:
+    case Action::tabulation:
+    case Action::autre_choix:
     case Action::autre:
       break;
   }

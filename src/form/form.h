@@ -83,6 +83,7 @@ void m2();
 void m3();
 void m4();
 void m5();
+void m6();
 std::int32_t bintoint(const char* bits);
 
 }  // namespace quilbex

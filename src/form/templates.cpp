@@ -1,4 +1,4 @@
-// The five forms of the system and the byte behind a fuse form.
+// The six forms of the system and the byte behind a fuse form.
 #include <array>
 #include <cstring>
 
@@ -55,6 +55,13 @@ void m1() {
 void m2() {
   constexpr std::array<Champ, 1> champs = {{{6, 20, 14}}};
   charge_modele(" PROJET : 3", champs, CYAN, BLEU);
+}
+
+// Any programmer id of the installed avrdude, over the programmer menu's
+// hint row.
+void m6() {
+  constexpr std::array<Champ, 1> champs = {{{21, 20, 13}}};
+  charge_modele(" ID AVRDUDE : 3", champs, CYAN, BLEU);
 }
 
 void m3() { modele_fusible(bits_bas); }

@@ -2,7 +2,6 @@
 #include <curses.h>
 
 #include <array>
-#include <cstdio>
 
 #include "screen/interne.h"
 #include "screen/screen.h"
@@ -16,17 +15,49 @@ struct Liaison {
 };
 
 // Every key the program knows, and what it asks for: one row a binding.
-constexpr std::array<Liaison, 9> liaisons = {{
+constexpr std::array<Liaison, 16> liaisons = {{
     {KEY_UP, Action::haut},
     {KEY_DOWN, Action::bas},
     {KEY_LEFT, Action::gauche},
     {KEY_RIGHT, Action::droite},
+    {KEY_HOME, Action::debut},
+    {KEY_END, Action::fin},
     {KEY_IC, Action::insere},
     {KEY_DC, Action::efface},
+    {KEY_BACKSPACE, Action::recule},
+    {127, Action::recule},  // where terminfo does not map Backspace
+    {8, Action::recule},
     {KEY_F(1), Action::valide},
     {KEY_F(8), Action::annule},
+    {KEY_F(2), Action::autre_choix},
     {'\n', Action::entree},
+    {'\t', Action::tabulation},
 }};
+
+constexpr int ECHAPPEMENT = 27;
+
+// The next byte that curses already holds, or ERR: never a wait.
+int octet_en_attente() {
+  nodelay(stdscr, TRUE);
+  const int k = wgetch(stdscr);
+  nodelay(stdscr, FALSE);
+  return k;
+}
+
+// A 27 that curses could not read as a key: alone, the Escape key; followed
+// by more, a key that terminfo does not know, dropped up to its final byte
+// so that none of it is typed into a field.
+Action echappement() {
+  int k = octet_en_attente();
+  if (k == ERR) return Action::annule;
+  if (k == 'O') {
+    octet_en_attente();
+  } else if (k == '[') {
+    do k = octet_en_attente();
+    while (k != ERR && !(k >= 0x40 && k <= 0x7e));
+  }
+  return Action::autre;
+}
 
 Touche traduit(int code) {
   for (const Liaison& l : liaisons)
@@ -37,16 +68,37 @@ Touche traduit(int code) {
 
 }  // namespace
 
-Touche lire_touche() { return traduit(code_plein_ecran()); }
+Touche lire_touche() {
+  const int code = code_plein_ecran();
+  if (code == ECHAPPEMENT) return {echappement()};
+  return traduit(code);
+}
+
+namespace {
+
+struct FormeAutre {
+  const char* sequence;
+  int code;
+};
+
+// What PuTTY and rxvt send whatever TERM says: F1 to F4, Home and End.
+constexpr std::array<FormeAutre, 8> formes_putty = {{
+    {"\033[11~", KEY_F(1)},
+    {"\033[12~", KEY_F(2)},
+    {"\033[13~", KEY_F(3)},
+    {"\033[14~", KEY_F(4)},
+    {"\033[1~", KEY_HOME},
+    {"\033[4~", KEY_END},
+    {"\033[7~", KEY_HOME},
+    {"\033[8~", KEY_END},
+}};
+
+}  // namespace
 
 void enseigne_touches() {
-  // PuTTY and rxvt send F1 to F4 as ESC [ 11 ~ to ESC [ 14 ~ whatever
-  // TERM says; taught only where terminfo gives those bytes no meaning.
-  for (int n = 1; n <= 4; ++n) {
-    char sequence[8];
-    std::snprintf(sequence, sizeof sequence, "\033[1%d~", n);
-    if (key_defined(sequence) == 0) define_key(sequence, KEY_F(n));
-  }
+  // Taught only where terminfo gives those bytes no meaning.
+  for (const FormeAutre& f : formes_putty)
+    if (key_defined(f.sequence) == 0) define_key(f.sequence, f.code);
 }
 
 }  // namespace quilbex

@@ -16,7 +16,7 @@ void dessine_bord(int row, int item_width, int menu_col) {
 
 }  // namespace
 
-int fenetre(int item_count, int item_width, int menu_col, int menu_row) {
+int fenetre(int item_count, int item_width, int menu_col, int menu_row, bool avec_f2) {
   dessine_bord(menu_row, item_width, menu_col);
   for (int j = 0; j < item_count; ++j) {
     sendung(CYAN, menu_row + j + 1, menu_col, " ");
@@ -27,7 +27,7 @@ int fenetre(int item_count, int item_width, int menu_col, int menu_row) {
 
   int selection = 1;
   for (;;) {
-    position(SCREEN_ROWS - 1, SCREEN_COLS - 1);
+    position(ligne_de_repos(), SCREEN_COLS - 1);
     const Action a = lire_touche().action;
     if (a == Action::bas && selection < item_count) {
       dessine_item(CYAN, selection, item_width, menu_col, menu_row);
@@ -41,6 +41,8 @@ int fenetre(int item_count, int item_width, int menu_col, int menu_row) {
       return selection;
     } else if (a == Action::annule) {
       return -1;
+    } else if (a == Action::autre_choix && avec_f2) {
+      return AUTRE_CHOIX;
     }
   }
 }

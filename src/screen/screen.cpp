@@ -100,11 +100,14 @@ void entre_curses() {
   // it served the messages before this point.
   std::setlocale(LC_ALL, "C");
   if (newterm(nullptr, stdout, stdin) == nullptr) std::exit(1);
+  // Long enough for arrow and function keys to arrive whole, short enough
+  // for a lone Escape to be answered at once; ESCDELAY, when set, decides.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(200);
   prepare_sequence_de_sortie();
   enseigne_touches();
 }
 
-bool assez_grand() { return LINES >= SCREEN_ROWS && COLS >= SCREEN_COLS; }
+bool assez_grand() { return LINES >= ROWS_MIN && COLS >= SCREEN_COLS; }
 
 // A resize signalled just before curses blocks in its read goes unseen by
 // curses until the next key: the size is asked of the terminal itself.
@@ -143,14 +146,16 @@ int touche_brute() {
   }
 }
 
+// The notice fits any size: no line wraps onto the next, and rows past the
+// last are not drawn.
 void dessine_avis() {
   clrscr();
   char taille[64];
   std::snprintf(taille, sizeof taille, "TAILLE ACTUELLE : %d x %d", LINES, COLS);
-  sendung(NOIR, 0, 0, "TERMINAL TROP PETIT");
-  sendung(NOIR, 1, 0, "IL FAUT 25 LIGNES x 80 COLONNES");
-  sendung(NOIR, 2, 0, taille);
-  sendung(NOIR, 3, 0, "AGRANDIR OU <F8> POUR QUITTER");
+  if (static_cast<int>(std::strlen(taille)) > COLS) std::snprintf(taille, sizeof taille, "%d x %d", LINES, COLS);
+  const std::array<const char*, 4> lignes = {"TERMINAL TROP PETIT", "IL FAUT 24 LIGNES x 80 COLONNES", taille,
+                                             "AGRANDIR OU <F8> POUR QUITTER"};
+  for (int r = 0; r < static_cast<int>(lignes.size()) && r < LINES; ++r) sendung_n(NOIR, r, 0, lignes[r], COLS);
 }
 
 // Nothing is drawn on a terminal that cannot hold the screens: the operator
@@ -295,6 +300,10 @@ void position(int row, int col) {
 }
 
 bool en_couleurs() { return couleurs; }
+
+void oublie_les_touches() { flushinp(); }
+
+int ligne_de_repos() { return std::min(LINES, SCREEN_ROWS) - 1; }
 
 void fin_terminal() {
   if (etat == Etat::actif) {

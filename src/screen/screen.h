@@ -11,8 +11,15 @@ inline constexpr int NOIR = 2;   // white on black
 inline constexpr int ROUGE = 3;  // white on red
 inline constexpr int CYAN = 4;   // black on cyan
 
+// The screens are laid out on 25 rows by 80 columns, and every text lies in
+// rows 0 to 23: 24 rows are enough.
 inline constexpr int SCREEN_ROWS = 25;
 inline constexpr int SCREEN_COLS = 80;
+inline constexpr int ROWS_MIN = 24;
+
+// Where a selection menu parks the cursor: the bottom-right cell of the
+// 25 rows, or of 24 where there are no more.
+int ligne_de_repos();
 
 void newscreen();
 void endscreen();
@@ -25,7 +32,10 @@ void affiche(int pair, int ch);
 void position(int row, int col);
 
 // The few things a key can ask of the program.
-enum class Action { haut, bas, gauche, droite, insere, efface, valide, annule, entree, caractere, autre };
+enum class Action {
+  haut, bas, gauche, droite, debut, fin, insere, efface, recule, valide, annule, autre_choix, entree, tabulation,
+  caractere, autre
+};
 
 struct Touche {
   Action action = Action::autre;
@@ -43,11 +53,17 @@ inline bool est_valide(Touche t) { return t.action == Action::valide; }
 // NO_COLOR does not ask for none.
 bool en_couleurs();
 
+// Drops what was typed and not yet read, as during a wait for another
+// program.
+void oublie_les_touches();
+
 // Ends the program at once when no more keys can come: the terminal is given
 // back and the status is 0, as after the last menu entry.
 [[noreturn]] void fin_terminal();
 
-// Vertical selection menu over the item table in p.mask.
-int fenetre(int item_count, int item_width, int menu_col, int menu_row);
+// Vertical selection menu over the item table in p.mask: the item chosen,
+// ABANDON for F8 or Escape, and AUTRE_CHOIX for F2 where `avec_f2` lets it.
+inline constexpr int AUTRE_CHOIX = -2;
+int fenetre(int item_count, int item_width, int menu_col, int menu_row, bool avec_f2 = false);
 
 }  // namespace quilbex

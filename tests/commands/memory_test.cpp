@@ -143,9 +143,7 @@ TEST(MemoryCommands, AToolThatCannotBeStartedIsNamedAndTheMenuComesBack) {
   ASSERT_TRUE(t.wait_text(2, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
   ASSERT_TRUE(t.wait_reading());
   t.type("x");
-  ASSERT_TRUE(t.screen_is(main_screen(1)));
-  t.key("kcud1", 10);
-  t.key("enter");
+  choose(t, 11);
   ASSERT_TRUE(t.wait_exit());
   EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << "one front-end only, ending normally";
 }

@@ -11,7 +11,12 @@ const char* const kProgItems[] = {"PONY-STK200", "DAPA       ", "STK200     ", "
 
 // The programmer menu beside the main menu, whose entry 9 stays highlighted:
 // its frame in pair 4 on rows 13 to 19 and columns 20 to 32.
-Grid prog_screen(int selected, const char* message = nullptr, char pair = '1') {
+const char* const kHint = " <F2> AUTRE PROGRAMMATEUR ";
+const char* const kUnknownHere = " ATTENTION : INCONNU DE CET avrdude ";
+
+// A saved menu id that the fake avrdude does not list is warned about.
+Grid prog_screen(int selected, const char* message = nullptr, char pair = '1',
+                 bool warned = true) {
   Grid g = main_screen(9);
   const std::vector<std::string> text = {
       "     PROGRAMMATEUR",
@@ -37,7 +42,9 @@ Grid prog_screen(int selected, const char* message = nullptr, char pair = '1') {
     g.put(14, 21, kProgItems[0], '4');
     g.put(13 + selected, 21, kProgItems[selected - 1], '3');
   }
+  g.put(21, 20, kHint, '1');
   if (message) g.put(15, 34, message, pair);
+  if (message && pair == '1' && warned) g.put(16, 34, kUnknownHere, '3');
   return g;
 }
 

@@ -23,11 +23,15 @@ Grid new_project_form() {
   return g;
 }
 
-Grid load_form() {
+// The load form over the main menu, the saved projects listed below it:
+// `listed` is their first row as drawn from column 20.
+Grid load_form(const std::string& listed = "AUCUN") {
   Grid g = main_screen(2);
   g.put(6, 20, " PROJET : ", '1');
   g.put(6, 30, std::string(14, ' '), '4');
   g.put(20, 34, " <F1>=VALID ", '4');
+  g.put(9, 20, " PROJETS : ", '1');
+  g.put(10, 20, listed, '2');
   return g;
 }
 
@@ -44,9 +48,9 @@ void create(Terminal& t, const std::string& name, const std::string& hex, const 
   t.key("kf1");
 }
 
-void load(Terminal& t, const std::string& name) {
+void load(Terminal& t, const std::string& name, const std::string& listed = "AUCUN") {
   choose(t, 2);
-  EXPECT_TRUE(t.screen_is(load_form()));
+  EXPECT_TRUE(t.screen_is(load_form(listed)));
   t.type(name);
   t.key("kf1");
 }
@@ -81,7 +85,7 @@ TEST_F(Projects, ANameWithABlankAndAFourteenCharacterName) {
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_EQ(box.read(named("abcdefghijklmn")), record("x.hex", "usb", "m8"));
 
-  load(t, "mon projet");
+  load(t, "mon projet", "abcdefghijklmn mon");
   EXPECT_TRUE(t.wait_text(5, 45, " FICHIER .HEX : a"));
   EXPECT_EQ(box.read(current()), box.read(named("mon")));
 }
@@ -120,8 +124,8 @@ TEST_F(Projects, LoadShowsTheFullHeaderAndCopiesByteForByte) {
   const std::string saved = record("prog.hex", "/dev/ttyUSB0", "m328p") ;
   box.write(named("proj1"), saved);
   Terminal t(box);
-  load(t, "proj1");
-  Grid g = load_form();
+  load(t, "proj1", "proj1");
+  Grid g = load_form("proj1");
   g.put(6, 30, "proj1", '4');
   g.put(4, 45, "PROGRAMMATEUR : dapa", '2');
   g.put(5, 45, " FICHIER .HEX : prog.hex", '2');
@@ -166,7 +170,7 @@ TEST_F(Projects, F8InEitherFormWritesNothing) {
   EXPECT_FALSE(box.exists(named("gone")));
   box.write(named("gone"), record("g.hex", "g", "g"));
   choose(t, 2);
-  ASSERT_TRUE(t.screen_is(load_form()));
+  ASSERT_TRUE(t.screen_is(load_form("gone")));
   t.type("gone");
   t.key("kf8");
   ASSERT_TRUE(t.screen_is(main_screen(1))) << "straight back, no key awaited";

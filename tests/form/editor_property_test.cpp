@@ -33,8 +33,9 @@ struct OffScreen : ::testing::Test {
 
 // Any action but validation and cancelling, which end a run of the editor.
 Touche random_key(std::mt19937& rng) {
-  static const Action moves[] = {Action::haut, Action::bas, Action::gauche, Action::droite,
-                                 Action::insere, Action::efface, Action::entree, Action::autre};
+  static const Action moves[] = {Action::haut,   Action::bas,    Action::gauche, Action::droite,
+                                 Action::debut,  Action::fin,    Action::insere, Action::efface,
+                                 Action::recule, Action::entree, Action::tabulation, Action::autre};
   std::uniform_int_distribution<int> kind(0, 3);
   if (kind(rng) == 0) return {Action::caractere, static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng))};
   return {moves[std::uniform_int_distribution<std::size_t>(0, std::size(moves) - 1)(rng)]};
@@ -43,7 +44,7 @@ Touche random_key(std::mt19937& rng) {
 }  // namespace
 
 TEST_F(OffScreen, EditorStaysInItsFieldsOnEveryForm) {
-  void (*const forms[])() = {m1, m2, m3, m4, m5};
+  void (*const forms[])() = {m1, m2, m3, m4, m5, m6};
   std::mt19937 rng(20261223);
   for (auto form : forms) {
     for (int round = 0; round < 50; ++round) {

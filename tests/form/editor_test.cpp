@@ -46,6 +46,7 @@ EditRun keys(Editeur e, const std::vector<Touche>& ks) {
 
 const Touche F1{Action::valide}, F8{Action::annule}, UP{Action::haut}, DOWN{Action::bas},
     LEFT{Action::gauche}, RIGHT{Action::droite}, IC{Action::insere}, DC{Action::efface}, ENTER{Action::entree},
+    TAB{Action::tabulation}, BS{Action::recule}, HOME{Action::debut}, END{Action::fin}, F2{Action::autre_choix},
     OTHER{Action::autre};
 
 Touche ch(char c) { return {Action::caractere, c}; }
@@ -83,8 +84,14 @@ TEST(Editor, KeySequences) {
       {"delete on the first character", "abcdwxyz1", 0, 0, {DC}, "bcd wxyz1", 0, 0, 0},
       {"delete refused on the last character", "abcdwxyz1", 0, 3, {DC}, "abcdwxyz1", 0, 3, 0},
       {"delete refused after the field", "abcdwxyz1", 0, 4, {DC}, "abcdwxyz1", 0, 4, 0},
-      {"keys without meaning", "abcdwxyz1", 0, 1, {ENTER, OTHER, ENTER},
-       "abcdwxyz1", 0, 1, 0},
+      {"keys without meaning", "abcdwxyz1", 0, 1, {OTHER, F2, OTHER}, "abcdwxyz1", 0, 1, 0},
+      {"enter and tab go on as down", "abcdwxyz1", 0, 2, {ENTER, TAB}, "abcdwxyz1", 2, 0, 0},
+      {"enter on the last field is F1", "abcdwxyz1", 2, 0, {ENTER}, "abcdwxyz1", 2, 0, VALIDE},
+      {"tab on the last field is F1", "abcdwxyz1", 2, 1, {TAB}, "abcdwxyz1", 2, 1, VALIDE},
+      {"backspace in the middle", "abcdwxyz1", 0, 2, {BS}, "acd wxyz1", 0, 1, 0},
+      {"backspace at the first character", "abcdwxyz1", 1, 0, {BS}, "abcdwxyz1", 1, 0, 0},
+      {"backspace just after a full field", "abcdwxyz1", 0, 4, {BS, BS}, "ab  wxyz1", 0, 2, 0},
+      {"home and end", "abcdwxyz1", 1, 2, {HOME, ch('q'), END, ch('r')}, "abcdqxyzr", 2, 1, 0},
   };
   for (const Case& c : cases) {
     small_form(c.start);

@@ -130,7 +130,7 @@ TEST(Resize, IsNotAKeyAtAPromptOrInAForm) {
 }
 
 TEST(SmallTerminal, NoticeUntilItIsLargeEnough) {
-  for (auto [rows, cols] : {std::pair{24, 80}, std::pair{25, 79}}) {
+  for (auto [rows, cols] : {std::pair{23, 80}, std::pair{25, 79}}) {
     SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
     Sandbox box;
     Options o;
@@ -138,7 +138,7 @@ TEST(SmallTerminal, NoticeUntilItIsLargeEnough) {
     o.cols = cols;
     Terminal t(box, o);
     ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT"));
-    ASSERT_TRUE(t.wait_text(1, 0, "IL FAUT 25 LIGNES x 80 COLONNES"));
+    ASSERT_TRUE(t.wait_text(1, 0, "IL FAUT 24 LIGNES x 80 COLONNES"));
     t.type("x");
     t.key("kf1");
     ASSERT_TRUE(t.wait_text(0, 0, "TERMINAL TROP PETIT")) << "other keys are not taken";
@@ -170,6 +170,7 @@ TEST(SmallTerminal, ShrunkAndEnlargedInAnyWaitShowsWhatItShowedBefore) {
          t.key("kcud1");
          t.key("enter");
          ASSERT_TRUE(t.wait_text(15, 34, " VALEUR ENREGISTRE DAPA        "));
+         ASSERT_TRUE(t.wait_text(16, 34, " ATTENTION : INCONNU DE CET avrdude "));
        },
        24, 79},
       {"new-project form",

@@ -13,6 +13,8 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   t.key("kcud1", 2);
   t.key("enter");
   ASSERT_TRUE(t.wait_text(15, 34, " VALEUR ENREGISTRE STK200      "));
+  ASSERT_TRUE(t.wait_text(16, 34, " ATTENTION : INCONNU DE CET avrdude "));
+  ASSERT_TRUE(t.wait_reading());
   t.key("kcud1", 4);
   t.key("enter");
 
@@ -62,21 +64,19 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c stk200"));
   t.type("x");
-  ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 3; }));
+  ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 4; }));
   ASSERT_TRUE(t.wait_reading());
   t.type("x");
 
   choose(t, 10);  // read the fuses
   ASSERT_TRUE(t.wait_text(20, 25, "  <F1> PROJ OK  <AUTRE>REJET  "));
   t.key("kf1");
-  for (std::size_t runs = 5; runs <= 9; runs += 2) {
+  for (std::size_t runs = 6; runs <= 10; runs += 2) {
     ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == runs; }));
     ASSERT_TRUE(t.wait_reading());
     t.type("x");
   }
-  ASSERT_TRUE(t.screen_is(main_screen(1)));
-  t.key("kcud1", 10);
-  t.key("enter");
+  choose(t, 11);
   ASSERT_TRUE(t.wait_exit());
   EXPECT_EQ(WEXITSTATUS(t.status), 0);
 
@@ -87,7 +87,7 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
     return v;
   };
   const std::vector<std::vector<std::string>> expected = {
-      run("flash:w:blink.hex"), {"clear"}, run("hfuse:w:0xd9:m"), {"clear"}, run("lfuse:r:-:h"),
+      {"avrdude", "-c", "?"}, run("flash:w:blink.hex"), {"clear"}, run("hfuse:w:0xd9:m"), {"clear"}, run("lfuse:r:-:h"),
       {"clear"}, run("hfuse:r:-:h"), {"clear"}, run("efuse:r:-:h")};
   EXPECT_EQ(box.runs(), expected);
   EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "stk200");
