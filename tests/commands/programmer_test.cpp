@@ -140,3 +140,134 @@ TEST(Programmer, TheNextMemoryCommandUsesTheNewIdWithoutRestart) {
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(1, 1, "avrdude -c dt006 -P usb -p m8 -U flash:w:p.hex"));
 }
+
+namespace {
+
+// avrdude's own list, as `avrdude -c ?` prints it on standard error.
+std::string avrdude_list(const std::vector<std::string>& ids) {
+  std::string list;
+  for (const std::string& id : ids) list += "  " + id + std::string(19 - id.size(), ' ') + "= a programmer\n";
+  return list;
+}
+
+// The row the programmer form stands on, and the hint that comes back.
+const std::string kFormRow = " ID AVRDUDE : ";
+
+}  // namespace
+
+TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
+  const std::string list = "FAKE_LIST=" + avrdude_list({"usbasp", "avrispmkII", "abcdefghijklm", "dapa"});
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> env;
+    bool missing;
+    std::string message;
+    char pair;
+    const char* stored;  // nullptr: nothing saved
+  };
+  const Case cases[] = {
+      {"known, typed in another case", "USBASP", {list}, false, " VALEUR ENREGISTRE USBASP      ", '1', "usbasp"},
+      {"mixed case kept as avrdude spells it", "AVRISPMKII", {list}, false, " VALEUR ENREGISTRE AVRISPMKII  ", '1',
+       "avrispmkII"},
+      {"thirteen characters", "abcdefghijklm", {list}, false, " VALEUR ENREGISTRE ABCDEFGHIJKLM ", '1',
+       "abcdefghijklm"},
+      {"unknown", "usbtiny", {list}, false, " PROGRAMMATEUR INCONNU D'avrdude ", '3', nullptr},
+      {"avrdude missing", "usbasp", {}, true, " PROGRAMME avrdude INTROUVABLE ", '3', nullptr},
+      {"avrdude never answers", "usbasp", {}, false, "", '3', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    if (c.missing) box.remove_tool("avrdude");
+    std::string message = c.message;
+    std::vector<std::string> env = c.env;
+    if (message.empty()) {  // a FIFO nobody writes
+      const std::string fifo = box.root + "/never";
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      env = {"FAKE_LIST_FIFO=" + fifo};
+      message = " avrdude NE REPOND PAS ";
+    }
+    Options o;
+    o.extra_env = env;
+    Terminal t(box, o);
+    choose(t, 9);
+    ASSERT_TRUE(t.screen_is(prog_screen(1)));
+    t.key("kf2");
+    Grid form = prog_screen(1);
+    form.put(21, 20, kFormRow, '1');
+    form.put(21, 34, std::string(13, ' '), '4');
+    form.put(21, 47, " ", '2');
+    form.put(21, 48, " <F1>=VALID ", '4');
+    ASSERT_TRUE(t.screen_is(form));
+    t.type(c.typed);
+    t.key("kf1");
+    if (c.message.empty()) {
+      ASSERT_TRUE(t.wait_text(15, 34, " INTERROGATION D'avrdude "));
+      EXPECT_EQ(t.row_pairs(15).substr(34, 25), std::string(25, '1'));
+    }
+    Grid after = prog_screen(1);
+    after.put(15, 34, message, c.pair);
+    ASSERT_TRUE(t.screen_is(after, 3000));
+    if (c.stored) {
+      EXPECT_EQ(box.read(box.data() + "programmateur.txt"), c.stored);
+    } else {
+      EXPECT_FALSE(box.exists(box.data() + "programmateur.txt"));
+    }
+  }
+}
+
+TEST(Programmer, TheFormLeftWithF8OrEscapeSavesNothing) {
+  for (const std::string key : {"kf8", "\x1b"}) {
+    Sandbox box;
+    Terminal t(box);
+    choose(t, 9);
+    ASSERT_TRUE(t.screen_is(prog_screen(1)));
+    t.key("kf2");
+    ASSERT_TRUE(t.wait_text(21, 20, kFormRow));
+    t.type("usbasp");
+    if (key[0] == '\x1b')
+      t.send(key);
+    else
+      t.key(key);
+    ASSERT_TRUE(t.screen_is(prog_screen(1)));
+    EXPECT_TRUE(box.runs().empty()) << "avrdude not asked";
+    EXPECT_FALSE(box.exists(box.data() + "programmateur.txt"));
+  }
+}
+
+TEST(Programmer, AMenuIdThisAvrdudeLacksIsWarnedAboutUntilTheNextMessage) {
+  Sandbox box;
+  Options o;
+  o.extra_env = {"FAKE_LIST=" + avrdude_list({"dapa", "usbasp"})};
+  Terminal t(box, o);
+  choose(t, 9);
+  ASSERT_TRUE(t.screen_is(prog_screen(1)));
+  pick(t, 2);  // dapa: listed
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ", '1', false)));
+  ASSERT_TRUE(t.wait_reading());
+  pick(t, 3);  // stk200: not listed
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE STK200      ")));
+  EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "stk200") << "saved all the same";
+  ASSERT_TRUE(t.wait_reading());
+  t.key("kf2");
+  t.type("nosuch");
+  t.key("kf1");
+  Grid g = prog_screen(1);
+  g.put(15, 34, " PROGRAMMATEUR INCONNU D'avrdude ", '3');
+  ASSERT_TRUE(t.screen_is(g)) << "the warning is gone with the next message";
+  ASSERT_TRUE(t.wait_reading());
+  pick(t, 2);
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ", '1', false)))
+      << "what is left of a longer message is blanked";
+}
+
+TEST(Programmer, F2ElsewhereDoesNothing) {
+  Sandbox box;
+  Terminal t(box);
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  t.key("kf2");
+  t.key("kcud1");
+  ASSERT_TRUE(t.screen_is(main_screen(2)));
+  EXPECT_TRUE(box.runs().empty());
+}

@@ -221,3 +221,54 @@ TEST_F(Projects, AMissingProjectsDirectoryIsSaidToo) {
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_FALSE(box.exists(box.data() + "projet"));
 }
+
+TEST_F(Projects, TheSavedProjectsAreListedWhenLoading) {
+  namespace fs = std::filesystem;
+  {
+    SCOPED_TRACE("a few, among what is no project");
+    for (const char* name : {"zeta", "Alpha", "b-2", "abcdefghijklmn"}) box.write(named(name), kOld);
+    box.write(named("abcdefghijklmno"), kOld);                // 15 bytes: no name the load takes
+    box.write(named(".proj.prj.0123456789abcdef"), kOld);    // a save under way
+    fs::create_symlink(current(), named("link"));
+    fs::create_directory(named("adir"));
+    ASSERT_EQ(mkfifo(named("fifo").c_str(), 0600), 0);
+    Terminal t(box);
+    choose(t, 2);
+    ASSERT_TRUE(t.screen_is(load_form("Alpha          abcdefghijklmn b-2            zeta")));
+  }
+  {
+    SCOPED_TRACE("forty");
+    for (const auto& e : fs::directory_iterator(box.data() + "projet")) fs::remove_all(e.path());
+    for (int i = 0; i < 40; ++i) box.write(named("p" + std::to_string(100 + i)), kOld);
+    Terminal t(box);
+    choose(t, 2);
+    Grid g = load_form("p100           p101           p102           p103");
+    const char* rows[] = {"p104           p105           p106           p107",
+                          "p108           p109           p110           p111",
+                          "p112           p113           p114           p115",
+                          "p116           p117           p118           p119",
+                          "p120           p121           p122           p123",
+                          "p124           p125           p126           p127",
+                          "p128           p129           p130           p131",
+                          "p132           p133           p134           + 5 AUTRES"};
+    for (int r = 0; r < 8; ++r) g.put(11 + r, 20, rows[r], '2');
+    ASSERT_TRUE(t.screen_is(g));
+  }
+}
+
+TEST_F(Projects, AProjetThatIsALinkListsNothing) {
+  namespace fs = std::filesystem;
+  const std::string outside = box.root + "/outside";
+  fs::create_directory(outside);
+  box.write(outside + "/secret", kOld);
+  fs::remove_all(box.data() + "projet");
+  fs::create_directory_symlink(outside, box.data() + "projet");
+  Terminal t(box);
+  choose(t, 2);
+  ASSERT_TRUE(t.screen_is(load_form()));
+  EXPECT_EQ(std::vector<std::string>{"secret"}, [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(outside)) names.push_back(e.path().filename());
+    return names;
+  }());
+}

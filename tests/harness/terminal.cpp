@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,9 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
                                   "FAKE_LOG=" + box.log_path(), "HOME=" + box.root,
                                   "ESCDELAY=50", "LANG=C", "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1",
                                   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+  for (const auto& name : o.unset_env)
+    env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; }),
+              env.end());
   for (const auto& e : o.extra_env) env.push_back(e);
   {
     // The modes a fresh terminal starts with, written down before the start.

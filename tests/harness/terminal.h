@@ -63,6 +63,7 @@ struct Options {
   int cols = 80;
   std::string term = "xterm";
   std::vector<std::string> extra_env;  // NAME=value
+  std::vector<std::string> unset_env;  // NAMEs of the harness's own settings left out
   std::string program;                 // default: the quilbex under test
   std::vector<std::string> args;       // after argv[0]
   bool stdin_null = false;             // input from /dev/null: no key can ever come

@@ -293,3 +293,12 @@ TEST_F(SettingsFiles, AProjetThatIsALinkIsNeitherReadNorWritten) {
   EXPECT_FALSE(fs::exists(outside / "new"));
   EXPECT_EQ(get((outside / "proj.prj").string()), std::string(45, 'o'));
 }
+
+TEST_F(SettingsFiles, TheProjectListKeepsTheFirstNamesInByteOrderAndCountsThemAll) {
+  for (int i = 49; i >= 0; --i) put(named("n" + std::to_string(100 + i)), "x");
+  put(named("proj.prj"), "x");
+  const ListeProjets l = liste_projets(ouvre_donnees());
+  EXPECT_EQ(l.total, 50);
+  ASSERT_EQ(l.gardes, PROJETS_GARDES);
+  for (int i = 0; i < PROJETS_GARDES; ++i) EXPECT_EQ(l.noms[static_cast<std::size_t>(i)], "n" + std::to_string(100 + i));
+}

@@ -1,0 +1,120 @@
+// The keys people press, on the real binary: editing keys in a field,
+// Escape wherever F8 leaves, and keys that terminfo does not know.
+#include <gtest/gtest.h>
+
+#include "harness/quilbex.h"
+
+using namespace harness;
+
+TEST(EditingKeys, InTheLoadField) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::vector<std::string> keys;  // terminfo names, or raw bytes when they start with \x1b or are one byte
+    const char* field;              // the 14 characters at (6, 30)
+    int col;                        // where the cursor stays
+  };
+  const Case cases[] = {
+      {"backspace in the middle", "abcdef", {"kcub1", "kcub1", "kbs"}, "abcef         ", 33},
+      {"backspace as the byte 8", "abcdef", {"\b"}, "abcde         ", 35},
+      {"backspace at the first character", "abc", {"khome", "kbs"}, "abc           ", 30},
+      {"backspace just after a full field", "abcdefghijklmn", {"kbs"}, "abcdefghijklm ", 43},
+      {"home then end", "abc", {"khome", "kend"}, "abc           ", 44},
+      {"home and end as PuTTY sends them", "abcd", {"\x1b[1~", "kcuf1", "\x1b[4~"}, "abcd          ", 44},
+      {"rxvt's forms", "abcd", {"\x1b[7~", "\x1b[8~", "\x1b[7~"}, "abcd          ", 30},
+      {"an unknown sequence is dropped whole", "abc", {"\x1b[25~"}, "abc           ", 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    Terminal t(box);
+    choose(t, 2);
+    ASSERT_TRUE(t.wait_text(6, 20, " PROJET : "));
+    t.type(c.typed);
+    for (const std::string& k : c.keys) {
+      if (k[0] == '\x1b' || k.size() == 1)
+        t.type(k);
+      else
+        t.key(k);
+    }
+    ASSERT_TRUE(t.wait_text(6, 30, c.field));
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == 6 && t.cursor_col() == c.col; })) << t.dump();
+  }
+}
+
+TEST(EditingKeys, EnterAndTabGoOnAsDown) {
+  Sandbox box;
+  Terminal t(box);
+  choose(t, 1);
+  ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
+  const std::pair<const char*, int> steps[] = {{"p", 6}, {"p.hex", 8}, {"usb", 10}};
+  for (const auto& [text, row] : steps) {
+    t.type(text);
+    t.type(row == 8 ? "\t" : "\r");
+    EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == 50; })) << t.dump();
+  }
+  t.type("m8\r");  // on the last field: validated, as Down does
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(box.data() + "projet/p"), record("p.hex", "usb", "m8"));
+}
+
+TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
+  struct Case {
+    const char* where;
+    std::function<void(Terminal&)> reach;
+  };
+  const Case cases[] = {
+      {"main menu", [](Terminal& t) { t.key("kcud1", 3); }},
+      {"programmer menu", [](Terminal& t) {
+         choose(t, 9);
+         ASSERT_TRUE(t.wait_text(21, 20, " <F2> AUTRE PROGRAMMATEUR "));
+         t.key("kcud1");
+         t.send("\x1b");
+         // Redrawn with the highlight on its first item, then QUITTER.
+         ASSERT_TRUE(t.wait_until([&] { return t.row_pairs(14).substr(21, 11) == std::string(11, '3'); }));
+         ASSERT_TRUE(t.wait_reading());
+         t.key("kcud1", 4);
+         t.key("enter");
+         ASSERT_TRUE(t.screen_is(main_screen(1)));
+       }},
+      {"new-project form", [](Terminal& t) {
+         choose(t, 1);
+         ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
+         t.type("gone");
+       }},
+      {"load form", [](Terminal& t) {
+         choose(t, 2);
+         ASSERT_TRUE(t.wait_text(6, 20, " PROJET : "));
+       }},
+      {"fuse form", [](Terminal& t) {
+         choose(t, 6);
+         t.key("kf1");
+         ASSERT_TRUE(t.wait_text(4, 24, " CKDIV8 "));
+       }},
+      {"memory prompt", [](Terminal& t) {
+         choose(t, 3);
+         ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+       }},
+      {"key after a run", [](Terminal& t) {
+         choose(t, 3);
+         t.key("kf1");
+         ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+         t.type("x");
+         ASSERT_TRUE(t.wait_reading());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Sandbox box;
+    settings(box);
+    Options o;
+    o.unset_env = {"ESCDELAY"};  // the program's own delay
+    Terminal t(box, o);
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    c.reach(t);
+    t.send("\x1b");
+    EXPECT_TRUE(t.screen_is(main_screen(1), 1000)) << "answered well within a second";
+    EXPECT_FALSE(box.exists(box.data() + "projet/gone"));
+    EXPECT_EQ(box.runs().size(), std::string(c.where) == "key after a run" ? 1u : 0u);
+  }
+}
