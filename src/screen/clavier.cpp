@@ -36,13 +36,9 @@ constexpr std::array<Liaison, 16> liaisons = {{
 
 constexpr int ECHAPPEMENT = 27;
 
-// The next byte that curses already holds, or ERR: never a wait.
-int octet_en_attente() {
-  nodelay(stdscr, TRUE);
-  const int k = wgetch(stdscr);
-  nodelay(stdscr, FALSE);
-  return k;
-}
+// The next byte that curses already holds, or ERR: never a wait, since
+// curses reads without waiting in full-screen mode.
+int octet_en_attente() { return wgetch(stdscr); }
 
 // A 27 that curses could not read as a key: alone, the Escape key; followed
 // by more, a key that terminfo does not know, dropped up to its final byte

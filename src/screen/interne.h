@@ -8,6 +8,8 @@ int code_plein_ecran();
 // Teaches curses the function keys that some terminals send in another form
 // than their terminfo entry says.
 void enseigne_touches();
+// Colours started and the palette defined, or the monochrome mapping chosen.
+void prepare_couleurs();
 // A terminal left non-blocking (by a tool, or from the start) blocks again.
 void remet_bloquant();
 

@@ -380,9 +380,16 @@ bool Terminal::reads_a_key(pid_t who) const {
   std::ifstream syscall("/proc/" + std::to_string(who) + "/syscall");
   long number = -1;
   if (!(syscall >> number)) return false;  // "running"
-  // Curses waits for input in poll, with a timeout; off full-screen mode
-  // the program blocks in read.
-  if (number != SYS_read && number != SYS_poll && number != SYS_ppoll) return false;
+  // Curses waits for input in poll (ppoll where the architecture has no
+  // poll); off full-screen mode the program blocks in read.
+  bool waits = number == SYS_read || number == SYS_ppoll || number == SYS_pselect6;
+#ifdef SYS_poll
+  waits = waits || number == SYS_poll;
+#endif
+#ifdef SYS_select
+  waits = waits || number == SYS_select;
+#endif
+  if (!waits) return false;
   return input_pending() == 0;
 }
 

@@ -1,6 +1,6 @@
 // The one place that owns the terminal: the check that it can show the
-// screens, curses set-up and tear-down, the palette, the drawing
-// primitives, the full-screen key read and what a resize needs.
+// screens, curses set-up and tear-down, the full-screen key wait, and what
+// a resize needs.
 #include "screen/screen.h"
 
 #include <curses.h>
@@ -30,35 +30,6 @@ namespace {
 
 enum class Etat { pas_entre, actif, quitte };
 Etat etat = Etat::pas_entre;
-bool couleurs = true;
-
-struct Couleur {
-  short avant;
-  short fond;
-  attr_t monochrome;  // what stands for the pair where colours cannot
-};
-
-// Pairs 1 to 4. Without colours each pair becomes a video attribute, chosen
-// so that what colour alone told apart (highlight, prompts, typed values)
-// stays visible.
-constexpr std::array<Couleur, 4> palette = {{
-    {COLOR_WHITE, COLOR_BLUE, A_BOLD},       // 1: confirmations, key hints, project-form labels
-    {COLOR_WHITE, COLOR_BLACK, A_NORMAL},    // 2: cleared screen, context header
-    {COLOR_WHITE, COLOR_RED, A_REVERSE},     // 3: highlight, prompts, messages, fuse values
-    {COLOR_BLACK, COLOR_CYAN, A_UNDERLINE},  // 4: menu frame, titles, project-form values
-}};
-
-attr_t attribut(int pair) {
-  if (pair < 1 || pair > static_cast<int>(palette.size())) return A_NORMAL;
-  return couleurs ? COLOR_PAIR(pair) : palette[static_cast<std::size_t>(pair - 1)].monochrome;
-}
-
-// NO_COLOR asks every program for its colourless form.
-bool couleurs_voulues() {
-  const char* sans = std::getenv("NO_COLOR");
-  return has_colors() && (sans == nullptr || *sans == '\0');
-}
-
 // The terminal's own strings that leave full-screen mode, for a fatal
 // signal, which may not call curses.
 void prepare_sequence_de_sortie() {
@@ -88,6 +59,33 @@ void verifie_terminal() {
   std::exit(1);
 }
 
+// A resize wakes the key wait through this pipe, so that the wait can block
+// with no timeout and still never miss one.
+std::array<int, 2> tube_taille = {-1, -1};
+struct sigaction taille_curses;
+
+extern "C" void signal_taille(int sig) {
+  const int errno_avant = errno;
+  if (taille_curses.sa_handler != SIG_DFL && taille_curses.sa_handler != SIG_IGN) taille_curses.sa_handler(sig);
+  const char octet = 0;
+  ssize_t ignore = write(tube_taille[1], &octet, 1);
+  (void)ignore;
+  errno = errno_avant;
+}
+
+// After curses, whose own handler it calls first.
+void installe_signal_taille() {
+  if (pipe2(tube_taille.data(), O_NONBLOCK | O_CLOEXEC) != 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = signal_taille;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, &taille_curses);
+}
+
+// The order matters: the fatal-signal handlers before newterm, because
+// curses takes over only signals still at their default; the resize
+// handler after it, to chain to curses' own.
 void entre_curses() {
   verifie_terminal();
   for (int fd : {STDIN_FILENO, STDOUT_FILENO})
@@ -105,12 +103,13 @@ void entre_curses() {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(200);
   prepare_sequence_de_sortie();
   enseigne_touches();
+  installe_signal_taille();
 }
 
 bool assez_grand() { return LINES >= ROWS_MIN && COLS >= SCREEN_COLS; }
 
-// A resize signalled just before curses blocks in its read goes unseen by
-// curses until the next key: the size is asked of the terminal itself.
+// The size asked of the terminal itself, which a resize while a tool ran
+// or before curses looked has changed.
 bool synchronise_taille() {
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
@@ -129,20 +128,24 @@ bool terminal_perdu() {
   return (pfd.revents & POLLIN) != 0 && (ioctl(STDIN_FILENO, FIONREAD, &en_attente) != 0 || en_attente == 0);
 }
 
-// Curses reads with a timeout (set in newscreen), so that the wait looks at
-// the terminal's size a few times a second.
-int touche_brute() {
+void vide_tube_taille() {
+  char octets[64];
+  while (read(tube_taille[0], octets, sizeof octets) > 0) {
+  }
+}
+
+// The full-screen key wait. Curses reads without waiting (it may hold bytes
+// it has read ahead); only when it has nothing does the wait block, with no
+// timeout, until the terminal has input or the terminal's size changes.
+int attend_code() {
   for (;;) {
-    errno = 0;
     const int k = wgetch(stdscr);
     if (k != ERR) return k;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      remet_bloquant();
-      continue;
-    }
-    if (terminal_perdu()) fin_terminal();
     if (synchronise_taille()) return KEY_RESIZE;
+    if (terminal_perdu()) fin_terminal();
+    std::array<struct pollfd, 2> attente = {{{STDIN_FILENO, POLLIN, 0}, {tube_taille[0], POLLIN, 0}}};
+    if (poll(attente.data(), tube_taille[0] >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) fin_terminal();
+    if ((attente[1].revents & POLLIN) != 0) vide_tube_taille();
   }
 }
 
@@ -167,7 +170,7 @@ void attend_taille() {
     const int lignes = LINES, colonnes = COLS;
     dessine_avis();
     while (LINES == lignes && COLS == colonnes) {
-      if (touche_brute() == KEY_F(8)) {
+      if (attend_code() == KEY_F(8)) {
         endscreen();
         std::exit(0);
       }
@@ -209,7 +212,7 @@ void rend_ecran() {
 int code_plein_ecran() {
   for (;;) {
     retient_ecran();
-    const int k = touche_brute();
+    const int k = attend_code();
     if (k != KEY_RESIZE) return k;
     if (!assez_grand()) attend_taille();
     rend_ecran();
@@ -223,26 +226,14 @@ void remet_bloquant() {
   }
 }
 
-void makepal() {
-  for (std::size_t i = 0; i < palette.size(); ++i)
-    init_pair(static_cast<short>(i + 1), palette[i].avant, palette[i].fond);
-}
-
 void newscreen() {
   if (etat == Etat::pas_entre) entre_curses();
   remet_bloquant();
-  couleurs = couleurs_voulues();
-  if (couleurs) {
-    start_color();
-    // Colour 0 stays the terminal's own, so that curses' reset after each
-    // refresh is the plain one: every refresh is a write to the terminal.
-    use_default_colors();
-    makepal();
-  }
+  prepare_couleurs();
   noecho();
   cbreak();
   keypad(stdscr, TRUE);
-  wtimeout(stdscr, 250);
+  nodelay(stdscr, TRUE);
   // Another program wrote on the terminal meanwhile: curses must not trust
   // its picture of the screen.
   if (etat == Etat::quitte) clearok(curscr, TRUE);
@@ -264,46 +255,7 @@ void endscreen() {
   etat = Etat::quitte;
 }
 
-void clrscr() {
-  // Blanks in pair 2 are also the window's background, so that curses may
-  // clear the terminal with one erase instead of writing every cell.
-  wbkgdset(stdscr, ' ' | attribut(NOIR));
-  wattrset(stdscr, attribut(NOIR));
-  wmove(stdscr, 0, 0);
-  for (int r = 0; r < LINES; ++r)
-    for (int c = 0; c < COLS; ++c) mvwaddch(stdscr, r, c, ' ');
-  wmove(stdscr, 0, 0);
-  wrefresh(stdscr);
-}
-
-void sendung_n(int pair, int row, int col, const char* text, int n) {
-  wattr_on(stdscr, attribut(pair), nullptr);
-  wmove(stdscr, row, col);
-  waddnstr(stdscr, text, n);
-  wrefresh(stdscr);
-  wattr_off(stdscr, attribut(pair), nullptr);
-  wrefresh(stdscr);
-}
-
-void sendung(int pair, int row, int col, const char* text) { sendung_n(pair, row, col, text, -1); }
-
-void affiche(int pair, int ch) {
-  wattr_on(stdscr, attribut(pair), nullptr);
-  waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(ch)));
-  wattr_off(stdscr, attribut(pair), nullptr);
-  wrefresh(stdscr);
-}
-
-void position(int row, int col) {
-  wmove(stdscr, row, col);
-  wrefresh(stdscr);
-}
-
-bool en_couleurs() { return couleurs; }
-
 void oublie_les_touches() { flushinp(); }
-
-int ligne_de_repos() { return std::min(LINES, SCREEN_ROWS) - 1; }
 
 void fin_terminal() {
   if (etat == Etat::actif) {
