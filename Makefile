@@ -20,14 +20,14 @@ run: all
 test:
 	scripts/install-deps test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILBEX_TESTS=ON \
-	  -DQUILBEX_SANITIZE=ON -DQUILBEX_DATA_DIR=data/ -DQUILBEX_AVRDUDE_LIMITE_MS=1000
+	  -DQUILBEX_SANITIZE=ON -DQUILBEX_AVRDUDE_LIMITE_MS=1000
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 bench:
 	scripts/install-deps bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUILBEX_TESTS=ON \
-	  -DQUILBEX_BENCH=ON -DQUILBEX_DATA_DIR=data/
+	  -DQUILBEX_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target quilbex floor_menu quilbex_bench fake_tool
 	$(BENCH_BUILD)/quilbex_bench $(BENCH_BUILD)/quilbex $(BENCH_BUILD)/floor_menu
 

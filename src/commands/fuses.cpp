@@ -78,7 +78,7 @@ std::optional<Ouverture> ouvre() {
   Ouverture o{entete_court(ouvre_donnees()), false};
   if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
   sendung(ROUGE, 20, 25, INVITE);
-  o.accepte = est_valide(lire_touche());
+  o.accepte = est_valide(touche_plein_ecran());
   sendung(NOIR, 20, 25, EFFACE_INVITE);
   return o;
 }
@@ -96,10 +96,10 @@ int ecrit_fusible(const Fusible& f) {
   sendung(CYAN, 14, 24, CONFIRME);
   sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
   avertit(f, o->reglages, octet);
-  if (!est_valide(lire_touche())) return 0;
+  if (!est_valide(touche_plein_ecran())) return 0;
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
-  lire_touche();
+  touche_plein_ecran();
   passe_la_main(v, true);
   return 0;
 }

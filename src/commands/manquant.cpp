@@ -16,7 +16,7 @@ bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
   const char* manque = reglage_manquant(r, avec_hex);
   if (manque == nullptr) return true;
   sendung(ROUGE, row, col, manque);
-  lire_touche();
+  touche_plein_ecran();
   return false;
 }
 

@@ -25,11 +25,11 @@ void commande_memoire(const CommandeMemoire& c) {
   const Reglages r = entete_complet(ouvre_donnees());
   if (!reglages_presents(r, true, 20, 20)) return;
   sendung(ROUGE, 20, 20, c.invite);
-  if (!est_valide(lire_touche())) return;
+  if (!est_valide(touche_plein_ecran())) return;
   const Vecteur v = vecteur(r, mot_memoire(c.operation, texte_projet(r, Slot::hex_file), c.format));
   sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
   sendung(ROUGE, 20, 20, "         HIT A KEY           ");
-  lire_touche();
+  touche_plein_ecran();
   passe_la_main(v, false);
 }
 

@@ -133,7 +133,7 @@ void prog() {
   std::array<const char*, ITEMS> items{};
   for (std::size_t i = 0; i < programmateurs.size(); ++i) items[i] = programmateurs[i].item;
   items[programmateurs.size()] = QUITTER;
-  charge_menu(items, LARGEUR);
+  charge_menu<LARGEUR>(items);
   const Donnees d = ouvre_donnees();
   sendung(BLEU, LIGNE_AIDE, COLONNE_AIDE, AIDE);
   Messages m;
@@ -142,7 +142,7 @@ void prog() {
     choix = fenetre(ITEMS, LARGEUR, 20, 13, true);
     if (choix == AUTRE_CHOIX) {
       choisit_un_autre(d, m);
-      charge_menu(items, LARGEUR);
+      charge_menu<LARGEUR>(items);
     } else if (choix >= 1 && choix < CHOIX_QUITTER) {
       choisit_dans_le_menu(d, programmateurs[static_cast<std::size_t>(choix - 1)], m);
     }

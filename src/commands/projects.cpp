@@ -35,7 +35,7 @@ void montre_projets(const ListeProjets& l) {
 
 void avertit(const char* message) {
   sendung(ROUGE, 12, 40, message);
-  lire_touche();
+  touche_plein_ecran();
 }
 
 void enregistre_projet() {
@@ -70,7 +70,7 @@ void charge_proj() {
     sendung_projet(d);
   else
     sendung(ROUGE, 5, 30, copie == Copie::echec_ecriture ? ECHEC_ECRITURE : INEXISTANT);
-  lire_touche();
+  touche_plein_ecran();
 }
 
 }  // namespace quilbex

@@ -140,7 +140,7 @@ std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std
   position(row, start_col);
   Editeur e{field, col, pos};
   for (;;) {
-    const Effet fx = pas_editeur(p, e, lire_touche());
+    const Effet fx = pas_editeur(p, e, touche_plein_ecran());
     if (fx.redessine)
       sendung_n(p.value_pair, p.row[e.n], p.value_col[e.n], p.values + p.value_start[e.n],
                 p.value_end[e.n] - p.value_start[e.n]);

@@ -2,9 +2,11 @@
 // editor with validation, and the five form templates.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
-#include "screen/screen.h"
+#include "screen/touche.h"
 
 namespace quilbex {
 
@@ -30,17 +32,23 @@ struct FormRecord {
   std::int32_t label_pair;
 };
 
+static_assert(sizeof(FormRecord) == 2 * TAILLE_TAMPON + 4 + 9 * CHAMPS_MAX * 4 + 4 + 4, "the record's fixed layout");
+static_assert(offsetof(FormRecord, mask) == TAILLE_TAMPON && offsetof(FormRecord, field_count) == 2 * TAILLE_TAMPON &&
+                  offsetof(FormRecord, label_pair) == sizeof(FormRecord) - 4,
+              "the record's fields in their order");
+
 extern FormRecord p;
 
 void init(std::int32_t count, char fill);
 
-// Writes items of exactly item_width characters back to back into p.mask,
+// Writes items of exactly `Largeur` characters back to back into p.mask,
 // followed by a NUL.
-template <typename Items>
-void charge_menu(const Items& items, int item_width) {
+template <int Largeur, std::size_t N>
+void charge_menu(const std::array<const char*, N>& items) {
+  static_assert(N * Largeur < TAILLE_TAMPON, "the table and its NUL fit in mask");
   int i = 0;
   for (const char* item : items)
-    for (int c = 0; c < item_width; ++c) p.mask[i++] = item[c];
+    for (int c = 0; c < Largeur; ++c) p.mask[i++] = item[c];
   p.mask[i] = '\0';
 }
 

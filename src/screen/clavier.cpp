@@ -64,7 +64,7 @@ Touche traduit(int code) {
 
 }  // namespace
 
-Touche lire_touche() {
+Touche touche_plein_ecran() {
   const int code = code_plein_ecran();
   if (code == ECHAPPEMENT) return {echappement()};
   return traduit(code);

@@ -28,7 +28,7 @@ int fenetre(int item_count, int item_width, int menu_col, int menu_row, bool ave
   int selection = 1;
   for (;;) {
     position(ligne_de_repos(), SCREEN_COLS - 1);
-    const Action a = lire_touche().action;
+    const Action a = touche_plein_ecran().action;
     if (a == Action::bas && selection < item_count) {
       dessine_item(CYAN, selection, item_width, menu_col, menu_row);
       ++selection;

@@ -3,7 +3,8 @@
 
 namespace quilbex {
 
-// A curses key code read in full-screen mode, a resize absorbed.
+// The curses code of the next key in full-screen mode, a resize absorbed:
+// the screen comes back as it was.
 int code_plein_ecran();
 // Teaches curses the function keys that some terminals send in another form
 // than their terminfo entry says.

@@ -125,17 +125,6 @@ void reste_de_sequence() {
   }
 }
 
-// False when no key can come any more.
-bool lit_une_touche() {
-  ModesAttente modes;
-  // What was typed while the tool ran was not meant for this wait.
-  tcflush(STDIN_FILENO, TCIFLUSH);
-  const int c = octet(false);
-  if (c < 0) return false;
-  if (c == ESC) reste_de_sequence();
-  return true;
-}
-
 std::string* tampon_verdict = nullptr;
 int ajoute_au_verdict(int c) {
   tampon_verdict->push_back(static_cast<char>(c));
@@ -213,9 +202,16 @@ void annonce(std::string_view texte, Ton ton) {
 
 void touche_hors_ecran() {
   remet_bloquant();
-  const bool lue = lit_une_touche();
-  verdict_a_redire = 0;
-  if (!lue) fin_terminal();
+  int c;
+  {
+    ModesAttente modes;
+    // What was typed while the tool ran was not meant for this wait.
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    c = octet(false);
+    if (c == ESC) reste_de_sequence();
+    verdict_a_redire = 0;
+  }
+  if (c < 0) fin_terminal();
 }
 
 }  // namespace quilbex

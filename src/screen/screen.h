@@ -3,6 +3,8 @@
 // waits, and the selection menu.
 #pragma once
 
+#include "screen/touche.h"
+
 namespace quilbex {
 
 // Colour pairs, named by number only everywhere else.
@@ -31,22 +33,11 @@ void sendung_n(int pair, int row, int col, const char* text, int n);
 void affiche(int pair, int ch);
 void position(int row, int col);
 
-// The few things a key can ask of the program.
-enum class Action {
-  haut, bas, gauche, droite, debut, fin, insere, efface, recule, valide, annule, autre_choix, entree, tabulation,
-  caractere, autre
-};
-
-struct Touche {
-  Action action = Action::autre;
-  char caractere = 0;  // for Action::caractere: 32 to 126
-};
-
 // The only way the program reads a key in full-screen mode. A resize is
 // absorbed: the screen comes back as it was, after the notice of a
 // terminal too small if it was made so. An interrupted read is retried,
 // and a terminal that can give no more keys ends the program.
-Touche lire_touche();
+Touche touche_plein_ecran();
 inline bool est_valide(Touche t) { return t.action == Action::valide; }
 
 // Whether the pairs are drawn in colour: the terminal has colours and

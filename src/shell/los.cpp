@@ -28,7 +28,8 @@ constexpr std::array<Entree, 11> menu_principal = {{
     {"LIRE FUSIBLES ", [] { lirebyte(); }},
     {"QUITTER       ", nullptr},
 }};
-constexpr int QUITTER = 11;
+constexpr int QUITTER = static_cast<int>(menu_principal.size());
+constexpr int LARGEUR = 14;
 
 }  // namespace
 
@@ -38,8 +39,8 @@ int los() {
     newscreen();
     std::array<const char*, menu_principal.size()> textes{};
     for (std::size_t i = 0; i < menu_principal.size(); ++i) textes[i] = menu_principal[i].texte;
-    charge_menu(textes, 14);
-    choix = fenetre(11, 14, 4, 4);
+    charge_menu<LARGEUR>(textes);
+    choix = fenetre(QUITTER, LARGEUR, 4, 4);
     if (choix >= 1 && choix < QUITTER) menu_principal[choix - 1].commande();
   }
   endscreen();

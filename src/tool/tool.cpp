@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <vector>
 
 #include "screen/relais.h"
 #include "screen/screen.h"
@@ -172,6 +173,13 @@ std::string ligne_shell(const Vecteur& v) {
 
 namespace {
 
+enum class Reponse { lue, introuvable, muette, trop_longue };
+struct ListeAvrdude {
+  Reponse reponse;
+  std::vector<std::string> ids;
+};
+constexpr std::size_t REPONSE_MAX = 1 << 20;
+
 // Starts `avrdude -c ?` in a process group of its own, its input empty, its
 // standard output and error into `tube`.
 pid_t demarre_liste(int tube) {
@@ -240,8 +248,7 @@ bool meme_id(std::string_view a, std::string_view b) {
          });
 }
 
-}  // namespace
-
+// The programmer ids that the installed avrdude lists.
 ListeAvrdude programmateurs_avrdude() {
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return {Reponse::introuvable, {}};
@@ -265,6 +272,8 @@ ListeAvrdude programmateurs_avrdude() {
   if (reponse != Reponse::lue) return {reponse, {}};
   return {Reponse::lue, ids_de(sortie)};
 }
+
+}  // namespace
 
 Identification identifie_programmateur(std::string_view id) {
   if (id.empty()) return {Examen::vide, {}};

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "settings/settings.h"
 
@@ -34,17 +33,9 @@ std::string mot_fusible_lu(std::string_view memoire);  // lfuse:r:-:h
 // A-Z a-z 0-9 _ . / : = @ % + , - is put in single quotes.
 std::string ligne_shell(const Vecteur& v);
 
-// The programmer ids that the installed avrdude knows, from `avrdude -c ?`,
-// asked with a time limit and a bound on its answer; past either, avrdude's
-// process group is killed.
-enum class Reponse { lue, introuvable, muette, trop_longue };
-struct ListeAvrdude {
-  Reponse reponse;
-  std::vector<std::string> ids;
-};
-ListeAvrdude programmateurs_avrdude();
+// How long avrdude may take to list its programmers (`avrdude -c ?`); past
+// it, or past 1 MiB of list, avrdude's process group is killed.
 inline constexpr int LIMITE_AVRDUDE_MS = QUILBEX_AVRDUDE_LIMITE_MS;
-inline constexpr std::size_t REPONSE_MAX = 1 << 20;
 
 // Whether an id may be stored as the programmer: printable bytes, at most
 // 13, and known to the installed avrdude without regard to case (as avrdude

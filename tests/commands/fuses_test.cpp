@@ -89,7 +89,8 @@ TEST(FuseForms, EachFormAndTheByteItWrites) {
     std::string bits;
     const char* hex;
   };
-  const Bits kBits[] = {{"11111111", "0xff"}, {"00000000", "0x0"}, {"10000000", "0x80"}, {"00000001", "0x1"}};
+  const Bits kBits[] = {
+      {"11111111", "0xff"}, {"00000000", "0x0"}, {"10000000", "0x80"}, {"00000001", "0x1"}, {"11001000", "0xc8"}};
   for (const FuseCase& f : kFuses) {
     for (const Bits& b : kBits) {
       SCOPED_TRACE(std::string(f.memory) + " " + b.bits);
@@ -121,15 +122,6 @@ TEST(FuseForms, EachFormAndTheByteItWrites) {
       ASSERT_TRUE(t.screen_is(main_screen(1)));
     }
   }
-}
-
-TEST_F(Fuses, AHighFuseOf200) {
-  Terminal t(box);
-  open_form(t, kFuses[1]);
-  enter_bits(t, "11001000");
-  ASSERT_TRUE(t.wait_text(14, 53, "0xc8"));
-  t.key("kf1");
-  ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c dapa -P usb -p m8 -U hfuse:w:0xc8:m"));
 }
 
 TEST_F(Fuses, ABitOtherThanZeroOrOneKeepsTheForm) {

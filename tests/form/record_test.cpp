@@ -22,22 +22,15 @@ TEST(Init, FillsCountTerminatesAndLeavesTheRest) {
 }
 
 TEST(MenuTable, ItemsBackToBackThenOneTerminator) {
-  const char* main_items[] = {"NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
+  const std::array<const char*, 11> main_items = {"NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
                               "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
                               "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
-  charge_menu(main_items, 14);
+  charge_menu<14>(main_items);
   EXPECT_EQ(std::strlen(p.mask), 154u);
   EXPECT_EQ(std::string(p.mask + 14 * 10, 14), "QUITTER       ");
 
-  const char* prog_items[] = {"PONY-STK200", "DAPA       ", "STK200     ", "DT006      ", "QUITTER    "};
-  charge_menu(prog_items, 11);
+  const std::array<const char*, 5> prog_items = {"PONY-STK200", "DAPA       ", "STK200     ", "DT006      ", "QUITTER    "};
+  charge_menu<11>(prog_items);
   EXPECT_EQ(std::strlen(p.mask), 55u);
   EXPECT_EQ(std::string(p.mask, 22), "PONY-STK200DAPA       ");
-}
-
-TEST(FormRecord, LayoutIsTheFixedOne) {
-  EXPECT_EQ(sizeof(FormRecord), 250u + 250u + 4u + 9u * 30u * 4u + 4u + 4u);
-  EXPECT_EQ(offsetof(FormRecord, mask), 250u);
-  EXPECT_EQ(offsetof(FormRecord, field_count), 500u);
-  EXPECT_EQ(offsetof(FormRecord, label_pair), sizeof(FormRecord) - 4u);
 }

@@ -240,18 +240,7 @@ TEST_F(Stored, ControlBytesEndATextSoTheLineShownIsTheVectorRun) {
 }
 
 TEST_F(Stored, AColonInTheHexNameKeepsTheWholeNameAFile) {
-  struct Case {
-    int entry;
-    const char* hex;
-    const char* word;
-  };
-  const Case cases[] = {
-      {3, "x.hex:r", "flash:w:x.hex:r:a"},
-      {4, "x.hex:r", "eeprom:r:x.hex:r:r"},
-      {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"},
-      {3, "prog.hex", "flash:w:prog.hex"},
-  };
-  for (const Case& c : cases) {
+  for (const ColonCase& c : kColonNames) {
     SCOPED_TRACE(c.word);
     fs::remove(box.log_path());
     box.write(current(), record(c.hex, "usb", "m8"));

@@ -75,31 +75,40 @@ TEST(RandomKeys, ThousandsOfKeysOnEveryEntryLeaveTheProgramAnswering) {
   const std::set<std::string> outside_before = files_below(box.root, "work/data");
   Terminal t(box);
   std::mt19937 rng(424242);
-  int sent = 0;
   for (int round = 0; round < 2; ++round) {
     for (int entry = 1; entry <= 10; ++entry) {
       SCOPED_TRACE("entry " + std::to_string(entry));
       ASSERT_TRUE(back_to_menu(t)) << t.dump();
       t.key("kcud1", entry - 1);
       t.key("enter");
-      for (int i = 0; i < 200; ++i, ++sent) {
+      for (int i = 0; i < 200; ++i) {
         t.send(random_key(rng, t.term));
         if (i % 20 == 0) t.pump(0);
       }
       ASSERT_FALSE(t.reap()) << "the program ended:\n" << t.dump();
-
-
     }
   }
-  EXPECT_GE(sent, 4000);
   ASSERT_TRUE(back_to_menu(t)) << t.dump();
-  t.key("kcud1", 10);
-  ASSERT_TRUE(t.screen_is(main_screen(11)));
-  t.key("enter");
+  choose(t, 11);
   ASSERT_TRUE(t.wait_exit(10000)) << t.dump();
   EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << t.status;
   EXPECT_EQ(t.output.find("Sanitizer"), std::string::npos);
   EXPECT_EQ(t.output.find("runtime error"), std::string::npos);
+
+  // What the keys could have made: a programmer id that the menu or avrdude
+  // knows, and 45-byte records under names the forms take; no file half
+  // saved, nothing else.
+  const std::set<std::string> ids = {"pony-stk200", "dapa", "stk200", "dt006",
+                                     "arduino", "stk500v1", "usbasp", "avrispmkII"};
+  EXPECT_EQ(ids.count(box.read(box.data() + "programmateur.txt")), 1u);
+  for (const auto& e : fs::directory_iterator(box.data()))
+    EXPECT_TRUE(e.path().filename() == "programmateur.txt" || e.path().filename() == "projet") << e.path();
+  for (const auto& e : fs::directory_iterator(box.data() + "projet")) {
+    const std::string name = e.path().filename();
+    EXPECT_TRUE(e.is_regular_file() && !e.is_symlink()) << name;
+    EXPECT_LE(name.size(), 14u) << name << ": a temporary file is longer";
+    EXPECT_EQ(box.read(e.path()).size(), 45u) << name;
+  }
 
   std::set<std::string> outside_after = files_below(box.root, "work/data");
   outside_after.erase("tool.log");

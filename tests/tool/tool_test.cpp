@@ -1,49 +1,59 @@
 #include <gtest/gtest.h>
 
+#include "harness/quilbex.h"
 #include "tool/tool.h"
 
 using namespace quilbex;
 
-TEST(ToolVector, EachOperationWordAndTheDisplayedLine) {
+TEST(ToolVector, EachOperationAsTheWordsThatRunAndTheLinesShown) {
   Reglages r;
   r.programmateur = std::string("dapa");
   r.projet = fait_record((std::string(14, 'p') + "prog.hex      /dev/ttyS0    m8            ").c_str());
   struct Case {
-    std::string word;
-    std::string line;
+    std::string operation;
+    Vecteur words;
+    const char* line;  // as shown on screen and, quoted for a shell, on the plain terminal
+    const char* shell;
   };
   const Case cases[] = {
-      {"flash:w:prog.hex", "avrdude -c dapa -P /dev/ttyS0 -p m8 -U flash:w:prog.hex"},
-      {"eeprom:r:prog.hex", "avrdude -c dapa -P /dev/ttyS0 -p m8 -U eeprom:r:prog.hex"},
-      {"eeprom:v:prog.hex", "avrdude -c dapa -P /dev/ttyS0 -p m8 -U eeprom:v:prog.hex"},
-      {mot_fusible_ecrit("lfuse", 0), "avrdude -c dapa -P /dev/ttyS0 -p m8 -U lfuse:w:0x0:m"},
-      {mot_fusible_ecrit("hfuse", 200), "avrdude -c dapa -P /dev/ttyS0 -p m8 -U hfuse:w:0xc8:m"},
-      {mot_fusible_ecrit("efuse", 255), "avrdude -c dapa -P /dev/ttyS0 -p m8 -U efuse:w:0xff:m"},
-      {mot_fusible_lu("lfuse"), "avrdude -c dapa -P /dev/ttyS0 -p m8 -U lfuse:r:-:h"},
+      {"flash:w:prog.hex",
+       {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "flash:w:prog.hex"},
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U flash:w:prog.hex",
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U flash:w:prog.hex"},
+      {mot_fusible_ecrit("hfuse", 200),
+       {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "hfuse:w:0xc8:m"},
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U hfuse:w:0xc8:m",
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U hfuse:w:0xc8:m"},
+      {mot_fusible_lu("efuse"),
+       {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "efuse:r:-:h"},
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U efuse:r:-:h",
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U efuse:r:-:h"},
+      {"flash:w:a;b c'd.hex",
+       {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "flash:w:a;b c'd.hex"},
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U flash:w:a;b c'd.hex",
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U 'flash:w:a;b c'\\''d.hex'"},
+      {"", {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", ""},
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U ", "avrdude -c dapa -P /dev/ttyS0 -p m8 -U ''"},
   };
   for (const Case& c : cases) {
-    const Vecteur v = vecteur(r, c.word);
-    EXPECT_EQ(v, (Vecteur{"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", c.word}));
+    SCOPED_TRACE(c.operation);
+    const Vecteur v = vecteur(r, c.operation);
+    EXPECT_EQ(v, c.words);
     EXPECT_EQ(ligne_affichee(v), c.line);
+    EXPECT_EQ(ligne_shell(v), c.shell);
   }
 }
 
 TEST(ToolVector, AHexNameWithAColonGetsItsFormatWrittenOut) {
-  struct Case {
+  struct Entry {
     const char* operation;
-    const char* file;
     char format;
-    const char* word;
   };
-  const Case cases[] = {
-      {"flash:w:", "prog.hex", 'a', "flash:w:prog.hex"},
-      {"eeprom:r:", "prog.hex", 'r', "eeprom:r:prog.hex"},
-      {"flash:w:", "0x0c,0x94:m", 'a', "flash:w:0x0c,0x94:m:a"},
-      {"flash:w:", "x.hex:r", 'a', "flash:w:x.hex:r:a"},
-      {"eeprom:r:", "x.hex:r", 'r', "eeprom:r:x.hex:r:r"},
-      {"eeprom:v:", ":", 'a', "eeprom:v:::a"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(mot_memoire(c.operation, c.file, c.format), c.word) << c.file;
+  const Entry entries[] = {{}, {}, {}, {"flash:w:", 'a'}, {"eeprom:r:", 'r'}, {"eeprom:v:", 'a'}};
+  for (const harness::ColonCase& c : harness::kColonNames) {
+    const Entry& e = entries[c.entry];
+    EXPECT_EQ(mot_memoire(e.operation, c.hex, e.format), c.word) << c.hex;
+  }
 }
 
 TEST(FuseByte, HexWithoutLeadingZeros) {
