@@ -88,4 +88,18 @@ inline void choose(Terminal& t, int n) {
   t.key("enter");
 }
 
+// From the start screen through a fuse entry's prompt and form, with the
+// eight bits typed top to bottom, to the line of the write, shown and
+// waiting for its key.
+inline void to_fuse_write(Terminal& t, int entry, const std::string& bits) {
+  choose(t, entry);
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(14, 24, "      F1=VALIDATION"));
+  t.type(bits);
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(14, 24, " <F1> ECRIRE LE BIT FUSIBLE :"));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(23, 1, "avrdude"));
+}
+
 }  // namespace harness

@@ -34,13 +34,8 @@ TEST(TwentyFourRows, EveryScreenFitsAndTheMenusParkOnTheLastRow) {
     ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
     t.key("kf8");
 
-    choose(t, 7);  // a fuse form, a warning and its write line on row 23
-    t.key("kf1");
-    ASSERT_TRUE(t.wait_text(4, 24, "RSTDISBL"));
-    t.type("00110000");
-    t.key("kf1");
+    to_fuse_write(t, 7, "00110000");  // a fuse form, a warning and its write line on row 23
     ASSERT_TRUE(t.wait_text(16, 24, " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP "));
-    t.key("kf1");
     ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c dapa -P usb -p m168 -U hfuse:w:0x30:m"));
     EXPECT_EQ(t.row_pairs(23).substr(1, 48), std::string(48, '3'));
     t.key("kf8");

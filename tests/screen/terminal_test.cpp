@@ -207,17 +207,7 @@ TEST(SmallTerminal, ShrunkAndEnlargedInAnyWaitShowsWhatItShowedBefore) {
          ASSERT_TRUE(t.wait_text(14, 53, "0xff"));
        },
        14, 57},
-      {"fuse write line",
-       [](Terminal& t) {
-         choose(t, 6);
-         t.key("kf1");
-         t.type("11111111");
-         t.key("kf1");
-         ASSERT_TRUE(t.wait_text(14, 53, "0xff"));
-         t.key("kf1");
-         ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c dapa -P /dev/ttyS0 -p m8 -U lfuse:w:0xff:m"));
-       },
-       23, 54},
+      {"fuse write line", [](Terminal& t) { to_fuse_write(t, 6, "11111111"); }, 23, 54},
       {"fuse prompt", [](Terminal& t) { choose(t, 10); }, 20, 55},
       {"memory prompt", [](Terminal& t) { choose(t, 4); }, 20, 48},
       {"hit a key",

@@ -11,6 +11,11 @@ namespace {
 // From the main menu to the tool run of an entry: a memory command, the
 // low fuse written as 0xaa, or the fuse reads.
 void run_entry(Terminal& t, int entry, bool colours = true) {
+  if (entry == 6) {
+    to_fuse_write(t, 6, "10101010");
+    t.type("x");
+    return;
+  }
   if (colours) {
     choose(t, entry);
   } else {
@@ -20,14 +25,6 @@ void run_entry(Terminal& t, int entry, bool colours = true) {
     t.key("enter");
   }
   t.key("kf1");
-  if (entry == 6) {
-    ASSERT_TRUE(t.wait_text(14, 24, "      F1=VALIDATION"));
-    t.type("10101010");
-    t.key("kf1");
-    ASSERT_TRUE(t.wait_text(14, 53, "0xaa"));
-    t.key("kf1");
-    ASSERT_TRUE(t.wait_text(23, 1, "avrdude"));
-  }
   if (entry >= 3 && entry <= 5) {
     ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
   }

@@ -1,5 +1,6 @@
-// Text captures of three screens of the real binary, for the README: the
-// main menu, the new-project form and the low-fuse form.
+// Text captures of five screens of the real binary, for the README: the
+// main menu, the new-project form, the low-fuse form, the load form with
+// the saved projects, and the programmer menu after an id typed with F2.
 // Usage: readme_screens            prints the block
 //        readme_screens README.md  exits 1 when the README holds another one
 #include <fstream>
@@ -26,6 +27,8 @@ std::string screens() {
   Sandbox box;
   box.write(box.data() + "programmateur.txt", "usbasp");
   box.write(box.data() + "projet/proj.prj", record("blink.hex", "/dev/ttyUSB0", "m168"));
+  for (const char* name : {"blink", "horloge", "uno-test"})
+    box.write(box.data() + "projet/" + name, record("blink.hex", "/dev/ttyUSB0", "m168"));
   Terminal t(box);
   std::string out = "<!-- screens: made by scripts/readme-screens -->\n";
   if (!t.screen_is(main_screen(1))) return "";
@@ -45,6 +48,25 @@ std::string screens() {
   t.type("1");
   if (!t.wait_text(4, 33, "1")) return "";
   out += capture(t, "LOW BYTE");
+  t.key("kf8");
+  if (!t.screen_is(main_screen(1))) return "";
+  t.key("kcud1");
+  t.key("enter");
+  if (!t.wait_text(10, 50, "uno-test")) return "";
+  t.type("horloge");
+  if (!t.wait_text(6, 30, "horloge")) return "";
+  out += capture(t, "CHARGE  PRJ");
+  t.key("kf8");
+  if (!t.screen_is(main_screen(1))) return "";
+  t.key("kcud1", 8);
+  t.key("enter");
+  if (!t.wait_text(21, 20, " <F2> AUTRE PROGRAMMATEUR ")) return "";
+  t.key("kf2");
+  if (!t.wait_text(21, 20, " ID AVRDUDE : ")) return "";
+  t.type("arduino");
+  t.key("kf1");
+  if (!t.wait_text(15, 34, " VALEUR ENREGISTRE ARDUINO ") || !t.wait_reading()) return "";
+  out += capture(t, "PROGRAMMATEUR, F2");
   return out + "<!-- end of screens -->\n";
 }
 
