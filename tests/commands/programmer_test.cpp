@@ -90,7 +90,9 @@ TEST(Programmer, LastChoiceWinsF8AndQuitWriteNothing) {
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE PONY-STK200 ")));
   pick(t, 2);
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ")));
-  pick(t, 2);  // the same screen again: a move shows that the save is done
+  pick(t, 2);  // the same screen again: the third check shows that the save is done
+  ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 3; }));
+  ASSERT_TRUE(t.wait_reading());
   t.key("kcud1");
   ASSERT_TRUE(t.screen_is(prog_screen(2, " VALEUR ENREGISTRE DAPA        ")));
   t.key("kf8");  // the message stays
