@@ -74,6 +74,7 @@ TEST(ToolFrame, TheLineThatRunsThenTheToolThenHowItEnded) {
     Terminal t(box, o);
     const bool colours = c.look != 'b' && c.look != 'r';
     run_entry(t, c.entry, colours);
+    ASSERT_TRUE(t.wait_text(c.verdict_row, 0, c.rows[static_cast<std::size_t>(c.verdict_row)]));
     ASSERT_TRUE(t.wait_reading());
     for (std::size_t r = 0; r < c.rows.size(); ++r)
       EXPECT_EQ(t.row_text(static_cast<int>(r)), c.rows[r] + std::string(80 - c.rows[r].size(), ' ')) << r;
@@ -119,6 +120,7 @@ TEST(ToolFrame, AMissingAvrdudeIsTheVerdictUncoloured) {
   box.remove_tool("avrdude");
   Terminal t(box);
   run_entry(t, 3);
+  ASSERT_TRUE(t.wait_text(2, 0, "PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER"));
   ASSERT_TRUE(t.wait_reading());
   const std::string line = "$ avrdude -c dapa -P /dev/ttyS0 -p m8 -U flash:w:prog.hex";
   EXPECT_EQ(t.row_text(0).substr(0, line.size() + 1), line + " ");
