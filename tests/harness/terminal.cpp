@@ -393,8 +393,31 @@ bool Terminal::reads_a_key(pid_t who) const {
   return input_pending() == 0;
 }
 
+namespace {
+
+long voluntary_switches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+}  // namespace
+
 bool Terminal::wait_reading(int timeout_ms) {
-  const bool ok = wait_until([&] { return reads_a_key(); }, timeout_ms);
+  // Seen reading twice with no switch between: blocked in the wait, not on
+  // its way out of the read that took the last key.
+  long seen = -1;
+  const bool ok = wait_until(
+      [&] {
+        if (!reads_a_key()) return (seen = -1), false;
+        const long now = voluntary_switches(pid);
+        if (now == seen) return true;
+        seen = now;
+        pump(2);
+        return reads_a_key() && voluntary_switches(pid) == seen;
+      },
+      timeout_ms);
   // All it wrote before it came to read is on the screen.
   while (pump(0)) {
   }
