@@ -393,16 +393,12 @@ bool Terminal::reads_a_key(pid_t who) const {
   return input_pending() == 0;
 }
 
-namespace {
-
 long voluntary_switches(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);)
     if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
   return -1;
 }
-
-}  // namespace
 
 bool Terminal::wait_reading(int timeout_ms) {
   // Seen reading twice with no switch between: blocked in the wait, not on

@@ -147,6 +147,8 @@ struct Terminal {
 
 // The children of a process, as /proc lists them.
 std::vector<pid_t> children_of(pid_t pid);
+// How many times a process has given up the processor to wait.
+long voluntary_switches(pid_t pid);
 
 // Bytes a key sends on a terminal type, from its terminfo entry.
 std::string key_bytes(const std::string& term, const std::string& name);

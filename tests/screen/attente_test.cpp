@@ -3,7 +3,6 @@
 #include <sys/syscall.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "harness/quilbex.h"
 
@@ -29,13 +28,6 @@ Sommeil sleeping(pid_t pid) {
                                         std::stoull(fields[2], nullptr, 16) != 0xffffffffULL;
 #endif
   return s;
-}
-
-long voluntary_switches(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-  return -1;
 }
 
 }  // namespace
