@@ -159,15 +159,9 @@ Passation::~Passation() {
   verdict_a_redire = 0;
 }
 
-namespace {
-struct termios avant_outil;
-bool outil_terminal = false;
-}  // namespace
-
-ModesOutil::ModesOutil() {
-  outil_terminal = tcgetattr(STDIN_FILENO, &avant_outil) == 0;
-  if (!outil_terminal) return;
-  struct termios modes = avant_outil;
+ModesOutil::ModesOutil() : terminal_(tcgetattr(STDIN_FILENO, &avant_) == 0) {
+  if (!terminal_) return;
+  struct termios modes = avant_;
   modes.c_lflag |= ICANON | ISIG;
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   au_moment(modes);
@@ -175,9 +169,9 @@ ModesOutil::ModesOutil() {
 }
 
 ModesOutil::~ModesOutil() {
-  if (!outil_terminal) return;
-  au_moment(avant_outil);
-  tcsetattr(STDIN_FILENO, TCSANOW, &avant_outil);
+  if (!terminal_) return;
+  au_moment(avant_);
+  tcsetattr(STDIN_FILENO, TCSANOW, &avant_);
 }
 
 void annonce(std::string_view texte, Ton ton) {

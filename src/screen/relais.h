@@ -3,6 +3,8 @@
 // operator has read its output, and job control all along.
 #pragma once
 
+#include <termios.h>
+
 #include <string_view>
 
 namespace quilbex {
@@ -25,6 +27,10 @@ struct ModesOutil {
   ~ModesOutil();
   ModesOutil(const ModesOutil&) = delete;
   ModesOutil& operator=(const ModesOutil&) = delete;
+
+ private:
+  struct termios avant_ {};
+  bool terminal_ = false;
 };
 
 // How a verdict is shown: in the colours of confirmations, of errors, or

@@ -3,13 +3,15 @@
 // arguments separated by 0x1f) to $FAKE_LOG, prints a line of its own and
 // exits with $FAKE_STATUS; with $FAKE_WAIT set, avrdude waits for a signal;
 // with $FAKE_NONBLOCK set, it leaves the terminal non-blocking; avrdude
-// appends its terminal's modes to $FAKE_MODES, blocks on the FIFO
+// appends its terminal's modes and how many descriptors it was left to
+// $FAKE_MODES, blocks on the FIFO
 // $FAKE_BLOCK, ends its line only without $FAKE_NO_NEWLINE and kills itself
 // by SIGINT with $FAKE_SIGINT. Asked for
 // its programmers (-c ?), avrdude lists a few on standard error and fails,
 // as the real one does: the lines of $FAKE_LIST when set; with
 // $FAKE_LIST_FIFO, only once that FIFO has been written and closed; with
 // $FAKE_LIST_FLOOD, 100 MiB of list.
+#include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,9 +66,16 @@ int main(int argc, char** argv) {
   if (const char* modes = std::getenv("FAKE_MODES"); modes && std::strcmp(name, "avrdude") == 0) {
     struct termios t {};
     tcgetattr(0, &t);
+    // Descriptors beyond 0, 1 and 2, less the one that counts them.
+    int ouverts = -1;
+    if (DIR* d = opendir("/proc/self/fd")) {
+      while (const dirent* e = readdir(d))
+        if (std::atoi(e->d_name) > 2) ++ouverts;
+      closedir(d);
+    }
     if (std::FILE* f = std::fopen(modes, "a")) {
-      std::fprintf(f, "echo=%d icanon=%d isig=%d\n", (t.c_lflag & ECHO) != 0, (t.c_lflag & ICANON) != 0,
-                   (t.c_lflag & ISIG) != 0);
+      std::fprintf(f, "echo=%d icanon=%d isig=%d fds=%d\n", (t.c_lflag & ECHO) != 0, (t.c_lflag & ICANON) != 0,
+                   (t.c_lflag & ISIG) != 0, ouverts);
       std::fclose(f);
     }
   }

@@ -172,6 +172,9 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
       dup2(null, 0);
       close(null);
     }
+    // Nothing of the harness reaches the program: what a tool finds open
+    // beyond 0, 1 and 2 came from the program.
+    closefrom(3);
     for (int fd : o.closed_fds) close(fd);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());

@@ -84,7 +84,7 @@ TEST(ToolFrame, TheLineThatRunsThenTheToolThenHowItEnded) {
     EXPECT_NE(look[n], c.look) << "nothing after it in its colours";
     EXPECT_EQ(t.cursor_row(), c.verdict_row);
     EXPECT_EQ(t.cursor_col(), static_cast<int>(n));
-    EXPECT_EQ(box.read(box.root + "/modes"), "echo=0 icanon=1 isig=1\n");
+    EXPECT_EQ(box.read(box.root + "/modes"), "echo=0 icanon=1 isig=1 fds=0\n") << "no descriptor of ours reaches it";
     t.type("x");
     if (colours) {
       ASSERT_TRUE(t.screen_is(main_screen(1)));
