@@ -31,6 +31,7 @@ struct UnderAShell {
     EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     settings(box);
     EXPECT_TRUE(t.wait_until([&] { return t.output.find("PROMPT>") != std::string::npos; }));
+    t.type("set -b\r");  // a job that stops in the background is reported at once
     t.type(std::string(QUILBEX_BIN) + "\r");
     EXPECT_TRUE(t.wait_until([&] {
       const auto children = children_of(t.pid);
@@ -73,8 +74,12 @@ struct UnderAShell {
 }  // namespace
 
 TEST(JobControl, StoppedDuringTheRunOrAtTheWaitAndBroughtBack) {
-  for (const bool at_the_wait : {false, true}) {
-    SCOPED_TRACE(at_the_wait ? "SIGTSTP at the key wait" : "Ctrl-Z while the tool runs");
+  enum class Stop { ctrl_z_in_the_run, sigtstp_at_the_wait, then_bg_first };
+  for (const Stop how : {Stop::ctrl_z_in_the_run, Stop::sigtstp_at_the_wait, Stop::then_bg_first}) {
+    const bool at_the_wait = how != Stop::ctrl_z_in_the_run;
+    SCOPED_TRACE(how == Stop::ctrl_z_in_the_run     ? "Ctrl-Z while the tool runs"
+                 : how == Stop::sigtstp_at_the_wait ? "SIGTSTP at the key wait"
+                                                    : "SIGTSTP at the key wait, bg, then fg");
     UnderAShell s;
     Terminal& t = s.t;
     choose(t, 3);
@@ -87,7 +92,16 @@ TEST(JobControl, StoppedDuringTheRunOrAtTheWaitAndBroughtBack) {
       s.release();
       ASSERT_TRUE(t.wait_until([&] { return s.on_view(" REUSSI : UNE TOUCHE POUR CONTINUER "); }));
       ASSERT_TRUE(t.wait_until([&] { return t.reads_a_key(s.quilbex); }));
-      s.stop_and_fg([&] { kill(s.quilbex, SIGTSTP); });
+      s.stop_and_fg([&] {
+        kill(s.quilbex, SIGTSTP);
+        if (how != Stop::then_bg_first) return;
+        // In the background its modes cannot be set: it stops again.
+        const std::size_t stopped = t.output.size();
+        EXPECT_TRUE(t.wait_until([&] { return t.output.find("Stopped", stopped) != std::string::npos; }));
+        const std::size_t again = t.output.size();
+        t.type("bg\r");
+        EXPECT_TRUE(t.wait_until([&] { return t.output.find("Stopped", again) != std::string::npos; }));
+      });
       ASSERT_TRUE(t.wait_until([&] {
         return t.output.find(" REUSSI : UNE TOUCHE POUR CONTINUER ", t.output.find("fg", from)) != std::string::npos;
       })) << "the verdict again, below the shell's lines";
