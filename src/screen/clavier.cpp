@@ -62,16 +62,6 @@ Touche traduit(int code) {
   return {};
 }
 
-}  // namespace
-
-Touche touche_plein_ecran() {
-  const int code = code_plein_ecran();
-  if (code == ECHAPPEMENT) return {echappement()};
-  return traduit(code);
-}
-
-namespace {
-
 struct FormeAutre {
   const char* sequence;
   int code;
@@ -90,6 +80,12 @@ constexpr std::array<FormeAutre, 8> formes_putty = {{
 }};
 
 }  // namespace
+
+Touche touche_plein_ecran() {
+  const int code = code_plein_ecran();
+  if (code == ECHAPPEMENT) return {echappement()};
+  return traduit(code);
+}
 
 void enseigne_touches() {
   // Taught only where terminfo gives those bytes no meaning.

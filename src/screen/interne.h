@@ -11,6 +11,9 @@ int code_plein_ecran();
 void enseigne_touches();
 // Colours started and the palette defined, or the monochrome mapping chosen.
 void prepare_couleurs();
+// The terminfo string of a capability, or nullptr when the terminal has
+// none.
+const char* chaine_terminfo(const char* nom);
 // A terminal left non-blocking (by a tool, or from the start) blocks again.
 void remet_bloquant();
 

@@ -13,6 +13,7 @@
 
 #include "screen/interne.h"
 #include "screen/screen.h"
+#include "screen/signaux.h"
 
 namespace quilbex {
 namespace {
@@ -27,66 +28,21 @@ std::array<char, 512> verdict{};
 std::size_t verdict_longueur = 0;
 volatile sig_atomic_t verdict_a_redire = 0;
 
-void ecrit_tout(const char* octets, std::size_t n) {
-  while (n > 0) {
-    const ssize_t ecrits = write(STDOUT_FILENO, octets, n);
-    if (ecrits < 0 && errno == EINTR) continue;
-    if (ecrits <= 0) return;
-    octets += ecrits;
-    n -= static_cast<std::size_t>(ecrits);
-  }
-}
-
 extern "C" void reprise(int) {
   const int errno_avant = errno;
   // From the background this stops again on SIGTTOU, until fg.
   if (modes_connus) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes_du_moment);
-  if (verdict_a_redire) ecrit_tout(verdict.data(), verdict_longueur);
+  if (verdict_a_redire) ecrit_tout(STDOUT_FILENO, verdict.data(), verdict_longueur);
   errno = errno_avant;
 }
 
-struct ContinueRetenu {
-  sigset_t avant;
-  ContinueRetenu() {
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, SIGCONT);
-    sigprocmask(SIG_BLOCK, &s, &avant);
-  }
-  ~ContinueRetenu() { sigprocmask(SIG_SETMASK, &avant, nullptr); }
-};
-
 void au_moment(const struct termios& modes) {
-  ContinueRetenu retenu;
+  SignauxRetenus retenu(SIGCONT);
   modes_du_moment = modes;
   modes_connus = 1;
 }
 
 struct sigaction arret_avant, reprise_avant;
-
-// The modes one key wait needs (no line buffering, no echo, no signal
-// keys), and those it found, put back on every path.
-struct ModesAttente {
-  struct termios avant {};
-  bool terminal;
-
-  ModesAttente() : terminal(tcgetattr(STDIN_FILENO, &avant) == 0) {
-    if (!terminal) return;
-    struct termios brut = avant;
-    brut.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-    brut.c_cc[VMIN] = 1;
-    brut.c_cc[VTIME] = 0;
-    au_moment(brut);
-    tcsetattr(STDIN_FILENO, TCSANOW, &brut);
-  }
-  ~ModesAttente() {
-    if (!terminal) return;
-    au_moment(avant);
-    tcsetattr(STDIN_FILENO, TCSANOW, &avant);
-  }
-  ModesAttente(const ModesAttente&) = delete;
-  ModesAttente& operator=(const ModesAttente&) = delete;
-};
 
 // One byte; with `suite`, only one that follows within the escape delay, as
 // the bytes of one key do. -1 when none comes.
@@ -132,8 +88,8 @@ int ajoute_au_verdict(int c) {
 }
 
 void capacite(std::string& dans, const char* nom, int parametre = -1) {
-  const char* s = tigetstr(const_cast<char*>(nom));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  const char* s = chaine_terminfo(nom);
+  if (s == nullptr) return;
   tampon_verdict = &dans;
   tputs(parametre >= 0 ? tiparm(s, parametre) : s, 1, ajoute_au_verdict);
   tampon_verdict = nullptr;
@@ -159,16 +115,22 @@ Passation::~Passation() {
   verdict_a_redire = 0;
 }
 
-ModesOutil::ModesOutil() : terminal_(tcgetattr(STDIN_FILENO, &avant_) == 0) {
+ModesPassation::ModesPassation(Phase phase) : terminal_(tcgetattr(STDIN_FILENO, &avant_) == 0) {
   if (!terminal_) return;
   struct termios modes = avant_;
-  modes.c_lflag |= ICANON | ISIG;
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  if (phase == Phase::outil) {
+    modes.c_lflag |= ICANON | ISIG;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  } else {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+  }
   au_moment(modes);
   tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
-ModesOutil::~ModesOutil() {
+ModesPassation::~ModesPassation() {
   if (!terminal_) return;
   au_moment(avant_);
   tcsetattr(STDIN_FILENO, TCSANOW, &avant_);
@@ -186,11 +148,11 @@ void annonce(std::string_view texte, Ton ton) {
   }
   octets += texte;
   if (ton != Ton::simple) capacite(octets, "sgr0");
-  ContinueRetenu retenu;
+  SignauxRetenus retenu(SIGCONT);
   verdict_longueur = std::min(octets.size(), verdict.size());
   octets.copy(verdict.data(), verdict_longueur);
   std::fflush(stdout);
-  ecrit_tout(verdict.data(), verdict_longueur);
+  ecrit_tout(STDOUT_FILENO, verdict.data(), verdict_longueur);
   verdict_a_redire = 1;
 }
 
@@ -198,7 +160,7 @@ void touche_hors_ecran() {
   remet_bloquant();
   int c;
   {
-    ModesAttente modes;
+    ModesPassation modes(Phase::attente);
     // What was typed while the tool ran was not meant for this wait.
     tcflush(STDIN_FILENO, TCIFLUSH);
     c = octet(false);

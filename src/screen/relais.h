@@ -19,14 +19,19 @@ struct Passation {
   Passation& operator=(const Passation&) = delete;
 };
 
-// While the tool runs: canonical, no echo, signal keys on, so that typed
-// keys do not mix with its output and Ctrl-C stops it. The modes before are
-// put back after.
-struct ModesOutil {
-  ModesOutil();
-  ~ModesOutil();
-  ModesOutil(const ModesOutil&) = delete;
-  ModesOutil& operator=(const ModesOutil&) = delete;
+// The two phases of the hand-off. While the tool runs: canonical, no echo,
+// signal keys on, so that typed keys do not mix with its output and Ctrl-C
+// stops it. At the key wait after it: one byte at a time, no echo, no
+// signal keys, so that Ctrl-C is a key.
+enum class Phase { outil, attente };
+
+// The modes of a phase for the life of the guard, those before put back
+// after it; a continue meanwhile puts back the phase's modes.
+struct ModesPassation {
+  explicit ModesPassation(Phase phase);
+  ~ModesPassation();
+  ModesPassation(const ModesPassation&) = delete;
+  ModesPassation& operator=(const ModesPassation&) = delete;
 
  private:
   struct termios avant_ {};

@@ -27,12 +27,6 @@ std::array<char, 256> sortie_plein_ecran{};
 std::size_t sortie_longueur = 0;
 volatile sig_atomic_t plein_ecran_actif = 0;
 
-void bloque(int comment, sigset_t* avant) {
-  sigset_t s;
-  sigemptyset(&s);
-  for (int sig : fatals) sigaddset(&s, sig);
-  sigprocmask(comment, &s, avant);
-}
 
 extern "C" void signal_fatal(int sig) {
   const int errno_avant = errno;
@@ -41,10 +35,7 @@ extern "C" void signal_fatal(int sig) {
     waitpid(g, nullptr, 0);
   }
   if (temporaire_pret) unlinkat(temporaire_dossier, temporaire_nom.data(), 0);
-  if (plein_ecran_actif && sortie_longueur > 0) {
-    ssize_t ignore = write(STDOUT_FILENO, sortie_plein_ecran.data(), sortie_longueur);
-    (void)ignore;
-  }
+  if (plein_ecran_actif) ecrit_tout(STDOUT_FILENO, sortie_plein_ecran.data(), sortie_longueur);
   if (fd_terminal >= 0) tcsetattr(fd_terminal, TCSANOW, &modes_initiaux);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -88,7 +79,33 @@ void retient_sortie_plein_ecran(const char* octets, unsigned long longueur) {
 
 void plein_ecran_en_cours(bool actif) { plein_ecran_actif = actif ? 1 : 0; }
 
-SignauxRetenus::SignauxRetenus() { bloque(SIG_BLOCK, &avant_); }
+bool ecrit_tout(int fd, const char* octets, std::size_t n) {
+  while (n > 0) {
+    const ssize_t ecrits = write(fd, octets, n);
+    if (ecrits < 0 && errno == EINTR) continue;
+    if (ecrits <= 0) {
+      if (ecrits == 0) errno = EIO;
+      return false;
+    }
+    octets += ecrits;
+    n -= static_cast<std::size_t>(ecrits);
+  }
+  return true;
+}
+
+SignauxRetenus::SignauxRetenus() {
+  sigset_t s;
+  sigemptyset(&s);
+  for (int sig : fatals) sigaddset(&s, sig);
+  sigprocmask(SIG_BLOCK, &s, &avant_);
+}
+
+SignauxRetenus::SignauxRetenus(int seul) {
+  sigset_t s;
+  sigemptyset(&s);
+  sigaddset(&s, seul);
+  sigprocmask(SIG_BLOCK, &s, &avant_);
+}
 SignauxRetenus::~SignauxRetenus() { sigprocmask(SIG_SETMASK, &avant_, nullptr); }
 
 }  // namespace quilbex

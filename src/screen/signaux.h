@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <cstddef>
+
 namespace quilbex {
 
 // Installs the handler for each fatal signal not ignored at start (nohup's
@@ -29,9 +31,14 @@ void retient_modes_initiaux(int fd);
 void retient_sortie_plein_ecran(const char* octets, unsigned long longueur);
 void plein_ecran_en_cours(bool actif);
 
-// Fatal signals held off for the life of this guard.
+// All of `n` bytes written to `fd`, retried after an interruption; safe in
+// a signal handler. False, with errno set, when the descriptor takes no more.
+bool ecrit_tout(int fd, const char* octets, std::size_t n);
+
+// Fatal signals, or only `seul`, held off for the life of this guard.
 struct SignauxRetenus {
   SignauxRetenus();
+  explicit SignauxRetenus(int seul);
   ~SignauxRetenus();
   SignauxRetenus(const SignauxRetenus&) = delete;
   SignauxRetenus& operator=(const SignauxRetenus&) = delete;

@@ -30,14 +30,13 @@ namespace {
 
 enum class Etat { pas_entre, actif, quitte };
 Etat etat = Etat::pas_entre;
+
 // The terminal's own strings that leave full-screen mode, for a fatal
 // signal, which may not call curses.
 void prepare_sequence_de_sortie() {
   std::string sortie;
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* s = tigetstr(const_cast<char*>(cap));
-    if (s != nullptr && s != reinterpret_cast<char*>(-1)) sortie += s;
-  }
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    if (const char* s = chaine_terminfo(cap)) sortie += s;
   retient_sortie_plein_ecran(sortie.data(), sortie.size());
 }
 
@@ -48,8 +47,7 @@ void verifie_terminal() {
   int erreur = 0;
   bool utilisable = setupterm(nullptr, STDOUT_FILENO, &erreur) == OK;
   if (utilisable) {
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    utilisable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    utilisable = chaine_terminfo("cup") != nullptr;
     del_curterm(cur_term);
   }
   if (utilisable) return;
@@ -68,8 +66,7 @@ extern "C" void signal_taille(int sig) {
   const int errno_avant = errno;
   if (taille_curses.sa_handler != SIG_DFL && taille_curses.sa_handler != SIG_IGN) taille_curses.sa_handler(sig);
   const char octet = 0;
-  ssize_t ignore = write(tube_taille[1], &octet, 1);
-  (void)ignore;
+  ecrit_tout(tube_taille[1], &octet, 1);
   errno = errno_avant;
 }
 
@@ -208,6 +205,11 @@ void rend_ecran() {
 }
 
 }  // namespace
+
+const char* chaine_terminfo(const char* nom) {
+  const char* s = tigetstr(const_cast<char*>(nom));
+  return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
 
 int code_plein_ecran() {
   for (;;) {

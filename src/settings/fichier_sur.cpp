@@ -35,19 +35,6 @@ struct Descripteur {
   }
 };
 
-bool ecrit_tout(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // A dot file, so that no listing of projects shows it, with a random tail,
 // so that a file left by a kill never stands in the way of the next save.
 std::string nom_temporaire(const std::string& nom) {
@@ -86,23 +73,12 @@ int cree_temporaire(int dossier, const std::string& nom, std::string& temporaire
 }
 
 // What a kill or a power cut left of earlier saves of the same file.
-void retire_abandonnes(int dossier, const std::string& nom) {
-  const int lecture = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lecture < 0) return;
-  DIR* d = ::fdopendir(lecture);
-  if (d == nullptr) {
-    ::close(lecture);
-    return;
-  }
+void retire_abandonnes(const Dossier& dossier, const std::string& nom) {
   const std::time_t maintenant = std::time(nullptr);
-  while (const dirent* e = ::readdir(d)) {
-    if (!est_temporaire_de(e->d_name, nom)) continue;
-    struct stat st {};
-    if (::fstatat(dossier, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        maintenant - st.st_mtime > AGE_ABANDON)
-      ::unlinkat(dossier, e->d_name, 0);
-  }
-  ::closedir(d);
+  pour_chaque_fichier(dossier, [&](std::string_view candidat, const struct stat& st) {
+    if (est_temporaire_de(candidat, nom) && maintenant - st.st_mtime > AGE_ABANDON)
+      ::unlinkat(dossier.fd, std::string(candidat).c_str(), 0);
+  });
 }
 
 }  // namespace
@@ -131,6 +107,23 @@ Dossier ouvre_sous_dossier(const Dossier& parent, const char* nom) {
   // A link there is no directory of ours.
   if (d.fd < 0 && d.erreur == ELOOP) d.erreur = ENOTDIR;
   return d;
+}
+
+void pour_chaque_fichier(const Dossier& dossier,
+                         const std::function<void(std::string_view nom, const struct stat& st)>& f) {
+  if (dossier.fd < 0) return;
+  const int lecture = ::openat(dossier.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lecture < 0) return;
+  DIR* d = ::fdopendir(lecture);
+  if (d == nullptr) {
+    ::close(lecture);
+    return;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    struct stat st {};
+    if (::fstatat(dossier.fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) f(e->d_name, st);
+  }
+  ::closedir(d);
 }
 
 bool est_temporaire_de(std::string_view candidat, std::string_view nom) {
@@ -166,11 +159,11 @@ std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string
 int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string_view bytes) {
   if (dossier.fd < 0) return dossier.erreur;
   if (const int refus = remplacable(dossier.fd, nom)) return refus;
-  retire_abandonnes(dossier.fd, nom);
+  retire_abandonnes(dossier, nom);
   std::string temporaire;
   Descripteur f(cree_temporaire(dossier.fd, nom, temporaire));
   if (f.fd < 0) return errno;
-  const bool pret = ecrit_tout(f.fd, bytes) && ::fsync(f.fd) == 0 && ::close(f.libere()) == 0;
+  const bool pret = ecrit_tout(f.fd, bytes.data(), bytes.size()) && ::fsync(f.fd) == 0 && ::close(f.libere()) == 0;
   int erreur = pret ? 0 : errno;
   {
     SignauxRetenus retenus;

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cerrno>
+#include <sys/stat.h>
+
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +48,10 @@ std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string
 // then untouched and no new file is left, even when a fatal signal ends the
 // program during the save.
 int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string_view bytes);
+
+// Each regular file of `dossier`, by name and status, never through a link.
+void pour_chaque_fichier(const Dossier& dossier,
+                         const std::function<void(std::string_view nom, const struct stat& st)>& f);
 
 // True for a name that a save of `nom` gives its temporary file.
 bool est_temporaire_de(std::string_view candidat, std::string_view nom);

@@ -1,10 +1,5 @@
 // The settings files: each is opened, used and closed within one call,
 // through the directory descriptors of the command that reads it.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "settings/fichier_sur.h"
@@ -116,21 +111,9 @@ int ecrit_programmateur(const Donnees& d, std::string_view id) {
 
 ListeProjets liste_projets(const Donnees& d) {
   ListeProjets l;
-  if (d.projets.fd < 0) return l;
-  const int lecture = ::openat(d.projets.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lecture < 0) return l;
-  DIR* dir = ::fdopendir(lecture);
-  if (dir == nullptr) {
-    ::close(lecture);
-    return l;
-  }
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view nom = e->d_name;
-    if (nom == NOM_COURANT || !chargeable(nom)) continue;
-    struct stat st {};
-    if (::fstatat(d.projets.fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) garde(l, nom);
-  }
-  ::closedir(dir);
+  pour_chaque_fichier(d.projets, [&](std::string_view nom, const struct stat&) {
+    if (nom != NOM_COURANT && chargeable(nom)) garde(l, nom);
+  });
   return l;
 }
 

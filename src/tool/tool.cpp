@@ -36,10 +36,20 @@ std::string mot_memoire(std::string_view operation, std::string_view fichier, ch
   return mot;
 }
 
-std::string ligne_affichee(const Vecteur& v) {
-  std::string ligne = v[0];
-  for (std::size_t i = 1; i < v.size(); ++i) ligne += ' ' + v[i];
+namespace {
+
+// The words of a vector, each as `mot` gives it, joined by single blanks.
+template <typename Mot>
+std::string joint(const Vecteur& v, Mot mot) {
+  std::string ligne = mot(v[0]);
+  for (std::size_t i = 1; i < v.size(); ++i) ligne += ' ' + mot(v[i]);
   return ligne;
+}
+
+}  // namespace
+
+std::string ligne_affichee(const Vecteur& v) {
+  return joint(v, [](const std::string& mot) { return mot; });
 }
 
 std::string octet_hexa(int octet) {
@@ -90,9 +100,13 @@ struct Attributs {
   Attributs& operator=(const Attributs&) = delete;
 };
 
-}  // namespace
-
-namespace {
+// The status of a child that has ended.
+int attend_fin(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
 
 // How a program ended.
 struct Fin {
@@ -106,9 +120,7 @@ Fin lance(const char* const* argv) {
   pid_t pid;
   if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0)
     return {Fin::Genre::introuvable, 0};
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = attend_fin(pid);
   if (WIFSIGNALED(status)) return {Fin::Genre::signal, WTERMSIG(status)};
   return {Fin::Genre::sortie, WEXITSTATUS(status)};
 }
@@ -117,7 +129,7 @@ constexpr const char* AVRDUDE_INTROUVABLE = "PROGRAMME avrdude INTROUVABLE : IL 
 
 void lance_clear() {
   const char* const argv[] = {"clear", nullptr};
-  ModesOutil modes;
+  ModesPassation modes(Phase::outil);
   if (lance(argv).genre == Fin::Genre::introuvable) {
     std::fputs("PROGRAMME clear INTROUVABLE : IL FAUT L'INSTALLER\n", stdout);
     std::fflush(stdout);
@@ -145,7 +157,7 @@ Fin lance_avrdude(const Vecteur& v) {
   std::fflush(stdout);
   std::array<const char*, 10> argv{};
   for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
-  ModesOutil modes;
+  ModesPassation modes(Phase::outil);
   return lance(argv.data());
 }
 
@@ -165,11 +177,7 @@ std::string mot_shell(std::string_view mot) {
 
 }  // namespace
 
-std::string ligne_shell(const Vecteur& v) {
-  std::string ligne = mot_shell(v[0]);
-  for (std::size_t i = 1; i < v.size(); ++i) ligne += ' ' + mot_shell(v[i]);
-  return ligne;
-}
+std::string ligne_shell(const Vecteur& v) { return joint(v, mot_shell); }
 
 namespace {
 
@@ -262,9 +270,7 @@ ListeAvrdude programmateurs_avrdude() {
   const Reponse reponse = lit_reponse(tube[0], sortie);
   if (reponse != Reponse::lue) kill(-pid, SIGKILL);
   close(tube[0]);
-  int status;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  attend_fin(pid);
   {
     SignauxRetenus retenus;
     retient_groupe(0);

@@ -152,43 +152,40 @@ std::string avrdude_list(const std::vector<std::string>& ids) {
   return list;
 }
 
-// The row the programmer form stands on, and the hint that comes back.
+// The label of the programmer form, over the hint row.
 const std::string kFormRow = " ID AVRDUDE : ";
 
 }  // namespace
 
 TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
-  const std::string list = "FAKE_LIST=" + avrdude_list({"usbasp", "avrispmkII", "abcdefghijklm", "dapa"});
+  enum class Avrdude { lists, missing, silent };
   struct Case {
     const char* what;
     std::string typed;
-    std::vector<std::string> env;
-    bool missing;
+    Avrdude avrdude;
     std::string message;
     char pair;
     const char* stored;  // nullptr: nothing saved
   };
   const Case cases[] = {
-      {"known, typed in another case", "USBASP", {list}, false, " VALEUR ENREGISTRE USBASP      ", '1', "usbasp"},
-      {"mixed case kept as avrdude spells it", "AVRISPMKII", {list}, false, " VALEUR ENREGISTRE AVRISPMKII  ", '1',
-       "avrispmkII"},
-      {"thirteen characters", "abcdefghijklm", {list}, false, " VALEUR ENREGISTRE ABCDEFGHIJKLM ", '1',
+      {"known, typed in another case", "USBASP", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1', "usbasp"},
+      {"mixed case kept as avrdude spells it", "AVRISPMKII", Avrdude::lists, " VALEUR ENREGISTRE AVRISPMKII  ",
+       '1', "avrispmkII"},
+      {"thirteen characters", "abcdefghijklm", Avrdude::lists, " VALEUR ENREGISTRE ABCDEFGHIJKLM ", '1',
        "abcdefghijklm"},
-      {"unknown", "usbtiny", {list}, false, " PROGRAMMATEUR INCONNU D'avrdude ", '3', nullptr},
-      {"avrdude missing", "usbasp", {}, true, " PROGRAMME avrdude INTROUVABLE ", '3', nullptr},
-      {"avrdude never answers", "usbasp", {}, false, "", '3', nullptr},
+      {"unknown", "usbtiny", Avrdude::lists, " PROGRAMMATEUR INCONNU D'avrdude ", '3', nullptr},
+      {"avrdude missing", "usbasp", Avrdude::missing, " PROGRAMME avrdude INTROUVABLE ", '3', nullptr},
+      {"avrdude never answers", "usbasp", Avrdude::silent, " avrdude NE REPOND PAS ", '3', nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sandbox box;
-    if (c.missing) box.remove_tool("avrdude");
-    std::string message = c.message;
-    std::vector<std::string> env = c.env;
-    if (message.empty()) {  // a FIFO nobody writes
+    std::vector<std::string> env = {"FAKE_LIST=" + avrdude_list({"usbasp", "avrispmkII", "abcdefghijklm", "dapa"})};
+    if (c.avrdude == Avrdude::missing) box.remove_tool("avrdude");
+    if (c.avrdude == Avrdude::silent) {  // a FIFO nobody writes
       const std::string fifo = box.root + "/never";
       ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
       env = {"FAKE_LIST_FIFO=" + fifo};
-      message = " avrdude NE REPOND PAS ";
     }
     Options o;
     o.extra_env = env;
@@ -204,12 +201,12 @@ TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
     ASSERT_TRUE(t.screen_is(form));
     t.type(c.typed);
     t.key("kf1");
-    if (c.message.empty()) {
+    if (c.avrdude == Avrdude::silent) {
       ASSERT_TRUE(t.wait_text(15, 34, " INTERROGATION D'avrdude "));
       EXPECT_EQ(t.row_pairs(15).substr(34, 25), std::string(25, '1'));
     }
     Grid after = prog_screen(1);
-    after.put(15, 34, message, c.pair);
+    after.put(15, 34, c.message, c.pair);
     ASSERT_TRUE(t.screen_is(after, 3000));
     if (c.stored) {
       EXPECT_EQ(box.read(box.data() + "programmateur.txt"), c.stored);
