@@ -13,4 +13,8 @@ const char* reglage_manquant(const Reglages& r, bool avec_hex);
 // false when a setting is missing, so that the command runs nothing.
 bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col);
 
+// Said in pair 3 of a .HEX name that would take avrdude out of the working
+// directory: a command refuses to run it, a project to save it.
+inline constexpr const char* HEX_HORS_REPERTOIRE = " NOM .HEX HORS DU REPERTOIRE COURANT ";
+
 }  // namespace quilbex

@@ -1,5 +1,7 @@
 // Writing the flash, reading the EEPROM and verifying it: one family that
 // differs only by its prompt and its memory operation.
+#include <string>
+
 #include "commands/commands.h"
 #include "commands/manquant.h"
 #include "screen/screen.h"
@@ -26,7 +28,13 @@ void commande_memoire(const CommandeMemoire& c) {
   if (!reglages_presents(r, true, 20, 20)) return;
   sendung(ROUGE, 20, 20, c.invite);
   if (!est_valide(touche_plein_ecran())) return;
-  const Vecteur v = vecteur(r, mot_memoire(c.operation, texte_projet(r, Slot::hex_file), c.format));
+  const std::string hex = texte_projet(r, Slot::hex_file);
+  if (!hex_dans_le_repertoire(hex)) {
+    sendung(ROUGE, 20, 20, HEX_HORS_REPERTOIRE);
+    touche_plein_ecran();
+    return;
+  }
+  const Vecteur v = vecteur(r, mot_memoire(c.operation, hex, c.format));
   sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
   sendung(ROUGE, 20, 20, "         HIT A KEY           ");
   touche_plein_ecran();

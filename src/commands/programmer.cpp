@@ -1,8 +1,11 @@
 // Choosing the programmer that every avrdude run names after -c: one of the
 // menu's four, or any id of the installed avrdude.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "commands/commands.h"
@@ -37,6 +40,7 @@ constexpr const char* ECHEC = " ECHEC : FICHIER NON ENREGISTRE";
 constexpr const char* INCONNU = " PROGRAMMATEUR INCONNU D'avrdude ";
 constexpr const char* INTROUVABLE = " PROGRAMME avrdude INTROUVABLE ";
 constexpr const char* MUET = " avrdude NE REPOND PAS ";
+constexpr const char* TROP = " avrdude REPOND TROP ";
 constexpr const char* ATTENTION = " ATTENTION : INCONNU DE CET avrdude ";
 constexpr const char* AIDE_FORMULAIRE = " <F1>=VALID ";
 constexpr int LIGNE_AIDE = 21, COLONNE_AIDE = 20, LARGEUR_AIDE = 40;
@@ -46,17 +50,25 @@ constexpr std::size_t LONGUEUR_CONFIRMATION = 31;
 // The messages beside the menu: row 15 says what the last choice did, row
 // 16 whether the installed avrdude knows the id saved.
 struct Messages {
-  std::size_t longueur = 0;  // of the text on row 15
+  std::string texte;  // on row 15
+  int pair = BLEU;
+  bool averti = false;  // row 16
 
-  void blanc(int row, int col, std::size_t n) const {
+  static void blanc(int row, int col, std::size_t n) {
     if (n > 0) sendung(NOIR, row, col, std::string(n, ' ').c_str());
   }
-  void dit(int pair, const std::string& texte) {
+  void avertit(bool oui) {
     blanc(LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, LARGEUR_AVERTISSEMENT);
-    if (longueur > texte.size())
-      blanc(LIGNE_MESSAGE, COLONNE_MESSAGE + static_cast<int>(texte.size()), longueur - texte.size());
-    sendung(pair, LIGNE_MESSAGE, COLONNE_MESSAGE, texte.c_str());
-    longueur = texte.size();
+    if (oui) sendung(ROUGE, LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, ATTENTION);
+    averti = oui;
+  }
+  void dit(int p, const std::string& t) {
+    avertit(false);
+    if (texte.size() > t.size())
+      blanc(LIGNE_MESSAGE, COLONNE_MESSAGE + static_cast<int>(t.size()), texte.size() - t.size());
+    sendung(p, LIGNE_MESSAGE, COLONNE_MESSAGE, t.c_str());
+    texte = t;
+    pair = p;
   }
 };
 
@@ -76,13 +88,17 @@ std::string id_tape() {
   return champ.substr(0, champ.find(' '));
 }
 
+// F8 or Escape while avrdude is asked gives the question up.
+bool abandon_demande() {
+  while (const std::optional<Touche> t = touche_tapee())
+    if (t->action == Action::annule) return true;
+  return false;
+}
+
 // avrdude asked, with what the operator types meanwhile dropped.
-Identification interroge(const std::string& id, int row, Messages& m) {
-  if (row == LIGNE_MESSAGE)
-    m.dit(BLEU, INTERROGATION);
-  else
-    sendung(BLEU, row, COLONNE_MESSAGE, INTERROGATION);
-  const Identification i = identifie_programmateur(id);
+Identification interroge(const std::string& id) {
+  const Veille veille{STDIN_FILENO, abandon_demande};
+  const Identification i = identifie_programmateur(id, &veille);
   oublie_les_touches();
   return i;
 }
@@ -90,9 +106,42 @@ Identification interroge(const std::string& id, int row, Messages& m) {
 void choisit_dans_le_menu(const Donnees& d, const Programmateur& pr, Messages& m) {
   if (ecrit_programmateur(d, pr.id) != 0) return m.dit(ROUGE, ECHEC);
   m.dit(BLEU, pr.message);
-  const Identification i = interroge(pr.id, LIGNE_AVERTISSEMENT, m);
-  m.blanc(LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, LARGEUR_AVERTISSEMENT);
-  if (i.examen != Examen::connu) sendung(ROUGE, LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, ATTENTION);
+  sendung(BLEU, LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, INTERROGATION);
+  const Identification i = interroge(pr.id);
+  m.avertit(i.examen != Examen::connu && i.examen != Examen::abandonne);
+}
+
+std::string interrompu(int signal) { return " avrdude INTERROMPU (SIGNAL " + std::to_string(signal) + ") "; }
+
+// What row 15 says of an id that the form's question did not save.
+std::string refus(const Identification& i) {
+  switch (i.examen) {
+    case Examen::introuvable:
+      return INTROUVABLE;
+    case Examen::muet:
+      return MUET;
+    case Examen::bavard:
+      return TROP;
+    case Examen::interrompu:
+      return interrompu(i.signal);
+    default:
+      return INCONNU;
+  }
+}
+
+void enregistre_autre(const Donnees& d, Messages& m) {
+  const Messages avant = m;
+  m.dit(BLEU, INTERROGATION);
+  const Identification i = interroge(id_tape());
+  if (i.examen == Examen::abandonne) {
+    m.dit(avant.pair, avant.texte);
+    return m.avertit(avant.averti);
+  }
+  if (i.examen != Examen::connu) return m.dit(ROUGE, refus(i));
+  if (ecrit_programmateur(d, i.id) == 0)
+    m.dit(BLEU, confirmation(i.id));
+  else
+    m.dit(ROUGE, ECHEC);
 }
 
 // The one-field form over the hint row: only an id that avrdude knows is
@@ -102,28 +151,8 @@ void choisit_un_autre(const Donnees& d, Messages& m) {
   m6();
   masque();
   sendung(CYAN, LIGNE_AIDE, 48, AIDE_FORMULAIRE);
-  if (verif() == 0) {
-    const Identification i = interroge(id_tape(), LIGNE_MESSAGE, m);
-    switch (i.examen) {
-      case Examen::connu:
-        if (ecrit_programmateur(d, i.id) == 0)
-          m.dit(BLEU, confirmation(i.id));
-        else
-          m.dit(ROUGE, ECHEC);
-        break;
-      case Examen::introuvable:
-        m.dit(ROUGE, INTROUVABLE);
-        break;
-      case Examen::muet:
-      case Examen::bavard:
-        m.dit(ROUGE, MUET);
-        break;
-      default:
-        m.dit(ROUGE, INCONNU);
-        break;
-    }
-  }
-  m.blanc(LIGNE_AIDE, COLONNE_AIDE, LARGEUR_AIDE);
+  if (verif() == 0) enregistre_autre(d, m);
+  Messages::blanc(LIGNE_AIDE, COLONNE_AIDE, LARGEUR_AIDE);
   sendung(BLEU, LIGNE_AIDE, COLONNE_AIDE, AIDE);
 }
 

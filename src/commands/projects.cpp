@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/manquant.h"
 #include "form/form.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -41,7 +42,9 @@ void avertit(const char* message) {
 void enregistre_projet() {
   const std::string nom = nom_projet(p.values);
   if (!nom_valide(nom)) return avertit(NOM_INVALIDE);
-  if (ecrit_projet(ouvre_donnees(), nom, fait_record(p.values)) != 0) avertit(ECHEC_ECRITURE);
+  const ProjectRecord record = fait_record(p.values);
+  if (!hex_dans_le_repertoire(texte_slot(record, Slot::hex_file))) return avertit(HEX_HORS_REPERTOIRE);
+  if (ecrit_projet(ouvre_donnees(), nom, record) != 0) avertit(ECHEC_ECRITURE);
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ Touche touche_plein_ecran() {
   return traduit(code);
 }
 
+std::optional<Touche> touche_tapee() {
+  const int code = octet_en_attente();
+  if (code == ERR) return std::nullopt;
+  if (code == KEY_RESIZE) {
+    ungetch(KEY_RESIZE);
+    return std::nullopt;
+  }
+  if (code == ECHAPPEMENT) return Touche{echappement()};
+  return traduit(code);
+}
+
 void enseigne_touches() {
   // Taught only where terminfo gives those bytes no meaning.
   for (const FormeAutre& f : formes_putty)

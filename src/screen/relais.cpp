@@ -123,6 +123,7 @@ ModesPassation::ModesPassation(Phase phase) : terminal_(tcgetattr(STDIN_FILENO, 
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   } else {
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
   }

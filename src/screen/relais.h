@@ -22,7 +22,7 @@ struct Passation {
 // The two phases of the hand-off. While the tool runs: canonical, no echo,
 // signal keys on, so that typed keys do not mix with its output and Ctrl-C
 // stops it. At the key wait after it: one byte at a time, no echo, no
-// signal keys, so that Ctrl-C is a key.
+// signal keys and no flow control, so that Ctrl-C and Ctrl-S are keys.
 enum class Phase { outil, attente };
 
 // The modes of a phase for the life of the guard, those before put back

@@ -3,6 +3,8 @@
 // waits, and the selection menu.
 #pragma once
 
+#include <optional>
+
 #include "screen/touche.h"
 
 namespace quilbex {
@@ -39,6 +41,9 @@ void position(int row, int col);
 // and a terminal that can give no more keys ends the program.
 Touche touche_plein_ecran();
 inline bool est_valide(Touche t) { return t.action == Action::valide; }
+// A key already typed, or nothing: never a wait. A resize is left for the
+// next key wait to absorb.
+std::optional<Touche> touche_tapee();
 
 // Whether the pairs are drawn in colour: the terminal has colours and
 // NO_COLOR does not ask for none.

@@ -18,6 +18,9 @@ void installe_signaux_fatals();
 // A tool run in a process group of its own, which a fatal signal kills
 // first (and reaps): 0 when none runs.
 void retient_groupe(pid_t groupe);
+// A tool run on the terminal, in the program's own group: a fatal signal
+// is passed on to it, and the program ends after it. 0 when none runs.
+void retient_outil(pid_t pid);
 
 // A temporary file that a fatal signal removes: the name relative to the
 // directory descriptor. Signals are held off while a name is set or

@@ -103,6 +103,17 @@ void entre_curses() {
   installe_signal_taille();
 }
 
+// Ctrl-S and Ctrl-Q are keys, not a freeze of every screen until the
+// next Ctrl-Q; curses takes the modes as its own, and endwin gives back
+// the terminal's.
+void sans_controle_de_flux() {
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 bool assez_grand() { return LINES >= ROWS_MIN && COLS >= SCREEN_COLS; }
 
 // The size asked of the terminal itself, which a resize while a tool ran
@@ -234,6 +245,7 @@ void newscreen() {
   prepare_couleurs();
   noecho();
   cbreak();
+  sans_controle_de_flux();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   // Another program wrote on the terminal meanwhile: curses must not trust

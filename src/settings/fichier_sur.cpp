@@ -19,6 +19,7 @@ constexpr int HEXA_TEMPORAIRE = 16;
 // A temporary file this old was left by a kill or a power cut, never by a
 // save still under way.
 constexpr std::time_t AGE_ABANDON = 3600;
+constexpr mode_t MODE_REGLAGE = 0664;
 
 struct Descripteur {
   int fd = -1;
@@ -65,6 +66,9 @@ int cree_temporaire(int dossier, const std::string& nom, std::string& temporaire
     const int fd = ::openat(dossier, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       retient_temporaire(dossier, temporaire.c_str());
+      // Every member of the group reads and replaces it, whatever the
+      // saver's umask.
+      ::fchmod(fd, MODE_REGLAGE);
       return fd;
     }
     if (errno != EEXIST) return -1;

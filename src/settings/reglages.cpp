@@ -86,6 +86,16 @@ bool nom_valide(std::string_view nom) {
   return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string_view::npos;
 }
 
+bool hex_dans_le_repertoire(std::string_view nom) {
+  if (!nom.empty() && (nom.front() == '/' || nom.front() == '-')) return false;
+  while (!nom.empty()) {
+    const std::size_t fin = std::min(nom.find('/'), nom.size());
+    if (nom.substr(0, fin) == "..") return false;
+    nom.remove_prefix(std::min(fin + 1, nom.size()));
+  }
+  return true;
+}
+
 std::optional<std::string> lit_programmateur(const Donnees& d) {
   const std::optional<std::string> contenu = lit_fichier(d.racine, NOM_PROGRAMMATEUR, ID_MAX);
   if (!contenu) return std::nullopt;

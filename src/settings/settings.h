@@ -55,6 +55,10 @@ std::string texte_slot(const ProjectRecord& record, Slot slot);
 std::string nom_projet(const char* field);
 // A name that stays inside the projects directory.
 bool nom_valide(std::string_view nom);
+// A .HEX name that avrdude takes as a file below the working directory:
+// not absolute, neither an option nor the terminal (-), no .. component.
+// Anyone in the group may have written it, for whoever runs a command.
+bool hex_dans_le_repertoire(std::string_view nom);
 
 // Each reader opens its file once and says whether it found one: nothing
 // when the file is missing, unreadable, a link or anything but a regular file.

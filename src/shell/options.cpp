@@ -49,6 +49,9 @@ void rouvre_descripteurs() {
   }
 }
 
+// An argument as the message names it: an empty one as the shell wrote it.
+std::string cite(std::string_view argument) { return argument.empty() ? "''" : montrable(argument); }
+
 int erreur(std::string_view message, int status) {
   dit_erreur(message);
   return status;
@@ -89,6 +92,8 @@ bool dans_le_groupe(gid_t groupe) {
 // The system's reason, and for a refusal of access the group that the
 // directory is shared with, when joining it is the cure.
 std::string raison(int cause, const Dossier& dossier, const std::string& chemin) {
+  // What a save refuses to replace: a link, a FIFO, a directory...
+  if (cause == EEXIST || cause == EISDIR) return "n'est pas un fichier ordinaire";
   std::string texte = std::strerror(cause);
   struct stat st {};
   if ((cause == EACCES || cause == EPERM) && dossier.fd >= 0 && fstat(dossier.fd, &st) == 0 &&
@@ -125,6 +130,9 @@ int enregistre_programmateur(const std::string& demande) {
       return erreur("avrdude ne répond pas en " + secondes(LIMITE_AVRDUDE_MS) + " : rien n'est enregistré", 1);
     case Examen::bavard:
       return erreur("avrdude répond plus de 1 Mio : rien n'est enregistré", 1);
+    case Examen::interrompu:
+      return erreur("avrdude interrompu par le signal " + std::to_string(i.signal) + " : rien n'est enregistré", 1);
+    case Examen::abandonne:  // nobody here can give the question up
     case Examen::inconnu:
       return erreur("programmateur inconnu d'avrdude : " + demande + " (liste : avrdude -c ?)", 1);
     case Examen::connu:
@@ -153,8 +161,8 @@ std::optional<int> ligne_de_commande(int argc, const char* const* argv) {
     const bool connue = avec_id || option == "--help" || option == "--version" ||
                         option.substr(0, egal.size()) == egal;
     if (!connue)
-      return usage((option[0] == '-' ? "option inconnue : " : "argument en trop : ") + montrable(option));
-    if (argc > attendus) return usage("argument en trop : " + montrable(argv[attendus]));
+      return usage((option.substr(0, 1) == "-" ? "option inconnue : " : "argument en trop : ") + cite(option));
+    if (argc > attendus) return usage("argument en trop : " + cite(argv[attendus]));
     if (option == "--help") return ecrit_sortie(USAGE);
     if (option == "--version") return ecrit_sortie(std::string("quilbex ") + QUILBEX_VERSION + "\n");
     return enregistre_programmateur(avec_id ? argv[2] : std::string(option.substr(egal.size())));

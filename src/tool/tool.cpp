@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,13 +115,32 @@ struct Fin {
   int valeur;
 };
 
+// A child's end waited for without reaping it.
+void attend_sans_recolter(pid_t pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+}
+
+// The fatal-signal handler knows the tool from its start to its reaping,
+// so that it never signals a process that is not ours.
 Fin lance(const char* const* argv) {
   SignauxIgnores pendant_le_programme;
   Attributs attributs;
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0)
-    return {Fin::Genre::introuvable, 0};
-  const int status = attend_fin(pid);
+  {
+    SignauxRetenus retenus;
+    if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0)
+      return {Fin::Genre::introuvable, 0};
+    retient_outil(pid);
+  }
+  attend_sans_recolter(pid);
+  int status;
+  {
+    SignauxRetenus retenus;
+    status = attend_fin(pid);
+    retient_outil(0);
+  }
   if (WIFSIGNALED(status)) return {Fin::Genre::signal, WTERMSIG(status)};
   return {Fin::Genre::sortie, WEXITSTATUS(status)};
 }
@@ -181,12 +201,16 @@ std::string ligne_shell(const Vecteur& v) { return joint(v, mot_shell); }
 
 namespace {
 
-enum class Reponse { lue, introuvable, muette, trop_longue };
+enum class Reponse { lue, introuvable, muette, trop_longue, interrompue, abandonnee };
 struct ListeAvrdude {
   Reponse reponse;
   std::vector<std::string> ids;
+  int signal = 0;
 };
 constexpr std::size_t REPONSE_MAX = 1 << 20;
+// Once avrdude has closed its output, how long its end may take to come:
+// a death by a signal is told apart from a kill of ours.
+constexpr long DELAI_FIN_MS = 200;
 
 // Starts `avrdude -c ?` in a process group of its own, its input empty, its
 // standard output and error into `tube`.
@@ -211,26 +235,97 @@ pid_t demarre_liste(int tube) {
   return pid;
 }
 
-long reste_ms(std::chrono::steady_clock::time_point limite) {
-  const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+using Horloge = std::chrono::steady_clock;
+
+long reste_ms(Horloge::time_point limite) {
+  const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - Horloge::now());
   return std::max<long>(0, static_cast<long>(reste.count()));
 }
 
-// What avrdude answers, read until its end, the time limit or the bound.
-Reponse lit_reponse(int tube, std::string& sortie) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS);
-  char bloc[65536];
-  for (;;) {
-    struct pollfd pfd {tube, POLLIN, 0};
-    const int pret = poll(&pfd, 1, static_cast<int>(reste_ms(limite)));
-    if (pret < 0 && errno == EINTR) continue;
-    if (pret == 0) return Reponse::muette;
-    const ssize_t n = read(tube, bloc, sizeof bloc);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Reponse::lue;
-    if (sortie.size() + static_cast<std::size_t>(n) > REPONSE_MAX) return Reponse::trop_longue;
-    sortie.append(bloc, static_cast<std::size_t>(n));
+// Whether the child has ended, without reaping it: its status stays for
+// the wait that follows the kill of its group.
+bool a_fini(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// The query under way: the pipe of avrdude's output, its process and,
+// where the kernel has them, a descriptor that tells its end.
+struct Question {
+  int tube;
+  pid_t pid;
+  int fin;  // pidfd, or -1: then the end is looked for every few ms
+  Horloge::time_point limite;
+  std::string sortie;
+
+  bool attend_la_fin(long ms) const {
+    const Horloge::time_point jusqua = std::min(limite, Horloge::now() + std::chrono::milliseconds(ms));
+    while (!a_fini(pid)) {
+      const long reste = reste_ms(jusqua);
+      if (reste == 0) return false;
+      struct pollfd pfd {fin, POLLIN, 0};
+      poll(&pfd, fin >= 0 ? 1 : 0, static_cast<int>(fin >= 0 ? reste : std::min(reste, 10L)));
+    }
+    return true;
   }
+};
+
+// One read of the pipe: false once it gives no more (closed, or nothing
+// there without waiting), and the bound passed says so.
+enum class Lecture { encore, fermee, vide, pleine };
+Lecture lit_un_bloc(Question& q) {
+  char bloc[65536];
+  const ssize_t n = read(q.tube, bloc, sizeof bloc);
+  if (n < 0) return errno == EINTR ? Lecture::encore : errno == EAGAIN ? Lecture::vide : Lecture::fermee;
+  if (n == 0) return Lecture::fermee;
+  if (q.sortie.size() + static_cast<std::size_t>(n) > REPONSE_MAX) return Lecture::pleine;
+  q.sortie.append(bloc, static_cast<std::size_t>(n));
+  return Lecture::encore;
+}
+
+// What avrdude left in the pipe when it ended: a child of its own that
+// keeps the pipe open does not hold the answer.
+Reponse vide_le_tube(Question& q) {
+  fcntl(q.tube, F_SETFL, fcntl(q.tube, F_GETFL) | O_NONBLOCK);
+  for (;;) {
+    const Lecture l = lit_un_bloc(q);
+    if (l == Lecture::pleine) return Reponse::trop_longue;
+    if (l != Lecture::encore) return Reponse::lue;
+  }
+}
+
+// What avrdude answers, read until it exits or closes its output, the time
+// limit, the bound or the operator's word.
+Reponse lit_reponse(Question& q, const Veille* veille) {
+  int veille_fd = veille != nullptr ? veille->fd : -1;
+  for (;;) {
+    std::array<struct pollfd, 3> fds = {{{q.tube, POLLIN, 0}, {q.fin, POLLIN, 0}, {veille_fd, POLLIN, 0}}};
+    const long reste = reste_ms(q.limite);
+    const int pret = poll(fds.data(), fds.size(), static_cast<int>(q.fin >= 0 ? reste : std::min(reste, 10L)));
+    if (pret < 0 && errno != EINTR) return Reponse::muette;
+    if (fds[0].revents != 0) {
+      const Lecture l = lit_un_bloc(q);
+      if (l == Lecture::pleine) return Reponse::trop_longue;
+      if (l == Lecture::fermee) return Reponse::lue;
+      continue;
+    }
+    if (a_fini(q.pid)) return vide_le_tube(q);
+    if ((fds[2].revents & POLLIN) != 0 && veille->abandonne()) return Reponse::abandonnee;
+    // A terminal that has gone away is no longer watched; its end is the
+    // next key wait's to see.
+    if ((fds[2].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) veille_fd = -1;
+    if (reste == 0) return Reponse::muette;
+  }
+}
+
+// The whole group killed and the leader reaped; its own death by a signal,
+// before the kill, is told.
+int termine(const Question& q, bool fini_avant) {
+  kill(-q.pid, SIGKILL);
+  const int status = attend_fin(q.pid);
+  SignauxRetenus retenus;
+  retient_groupe(0);
+  return fini_avant && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 // Each programmer is a line "  ID   = description".
@@ -257,7 +352,7 @@ bool meme_id(std::string_view a, std::string_view b) {
 }
 
 // The programmer ids that the installed avrdude lists.
-ListeAvrdude programmateurs_avrdude() {
+ListeAvrdude programmateurs_avrdude(const Veille* veille) {
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return {Reponse::introuvable, {}};
   const pid_t pid = demarre_liste(tube[1]);
@@ -266,26 +361,25 @@ ListeAvrdude programmateurs_avrdude() {
     close(tube[0]);
     return {Reponse::introuvable, {}};
   }
-  std::string sortie;
-  const Reponse reponse = lit_reponse(tube[0], sortie);
-  if (reponse != Reponse::lue) kill(-pid, SIGKILL);
-  close(tube[0]);
-  attend_fin(pid);
-  {
-    SignauxRetenus retenus;
-    retient_groupe(0);
-  }
+  Question q{tube[0], pid, static_cast<int>(syscall(SYS_pidfd_open, pid, 0)),
+             Horloge::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS), {}};
+  Reponse reponse = lit_reponse(q, veille);
+  const bool fini = reponse == Reponse::lue && q.attend_la_fin(DELAI_FIN_MS);
+  close(q.tube);
+  if (q.fin >= 0) close(q.fin);
+  const int signal = termine(q, fini);
+  if (signal != 0) return {Reponse::interrompue, {}, signal};
   if (reponse != Reponse::lue) return {reponse, {}};
-  return {Reponse::lue, ids_de(sortie)};
+  return {Reponse::lue, ids_de(q.sortie)};
 }
 
 }  // namespace
 
-Identification identifie_programmateur(std::string_view id) {
+Identification identifie_programmateur(std::string_view id, const Veille* veille) {
   if (id.empty()) return {Examen::vide, {}};
   if (!std::all_of(id.begin(), id.end(), imprimable)) return {Examen::invalide, {}};
   if (id.size() > static_cast<std::size_t>(ID_MAX)) return {Examen::trop_long, {}};
-  const ListeAvrdude liste = programmateurs_avrdude();
+  const ListeAvrdude liste = programmateurs_avrdude(veille);
   switch (liste.reponse) {
     case Reponse::introuvable:
       return {Examen::introuvable, {}};
@@ -293,6 +387,10 @@ Identification identifie_programmateur(std::string_view id) {
       return {Examen::muet, {}};
     case Reponse::trop_longue:
       return {Examen::bavard, {}};
+    case Reponse::interrompue:
+      return {Examen::interrompu, {}, liste.signal};
+    case Reponse::abandonnee:
+      return {Examen::abandonne, {}};
     case Reponse::lue:
       break;
   }

@@ -147,3 +147,34 @@ TEST(MemoryCommands, AToolThatCannotBeStartedIsNamedAndTheMenuComesBack) {
   ASSERT_TRUE(t.wait_exit());
   EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << "one front-end only, ending normally";
 }
+
+TEST(MemoryCommands, AHexNameThatLeavesTheWorkingDirectoryIsRefusedAfterF1) {
+  struct Case {
+    int entry;
+    const char* hex;
+    const char* word;  // nullptr: refused
+  };
+  for (const Case c : {Case{3, "/etc/passwd", nullptr}, Case{4, "-", nullptr}, Case{5, "a/../b", nullptr},
+                       Case{4, "../x.hex", nullptr}, Case{4, "sub/x.hex", "eeprom:r:sub/x.hex"},
+                       Case{3, "..x.hex", "flash:w:..x.hex"}}) {
+    SCOPED_TRACE(c.hex);
+    Sandbox box;
+    settings(box, "dapa", record(c.hex, "/dev/ttyS0", "m8"));
+    Terminal t(box);
+    choose(t, c.entry);
+    ASSERT_TRUE(t.wait_text(20, 20, kCases[c.entry - 3].prompt));
+    t.key("kf1");
+    Grid g = full_header(main_screen(c.entry), "dapa", c.hex, "/dev/ttyS0", "m8");
+    if (c.word != nullptr) {
+      g.put(1, 1, std::string("avrdude -c dapa -P /dev/ttyS0 -p m8 -U ") + c.word, '3');
+      g.put(20, 20, kCases[c.entry - 3].prompt, '3').put(20, 20, "         HIT A KEY           ", '3');
+      ASSERT_TRUE(t.screen_is(g));
+      continue;
+    }
+    g.put(20, 20, " NOM .HEX HORS DU REPERTOIRE COURANT ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    t.key("kf1");
+    EXPECT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_TRUE(box.runs().empty());
+  }
+}

@@ -166,6 +166,7 @@ TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
     std::string message;
     char pair;
     const char* stored;  // nullptr: nothing saved
+    const char* how = nullptr;  // how avrdude ends its list, when not as the real one
   };
   const Case cases[] = {
       {"known, typed in another case", "USBASP", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1', "usbasp"},
@@ -176,6 +177,14 @@ TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
       {"unknown", "usbtiny", Avrdude::lists, " PROGRAMMATEUR INCONNU D'avrdude ", '3', nullptr},
       {"avrdude missing", "usbasp", Avrdude::missing, " PROGRAMME avrdude INTROUVABLE ", '3', nullptr},
       {"avrdude never answers", "usbasp", Avrdude::silent, " avrdude NE REPOND PAS ", '3', nullptr},
+      {"closes its output and lives on", "usbasp", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1',
+       "usbasp", "FAKE_LIST_THEN=close"},
+      {"exits, a child of its own holding its output", "usbasp", Avrdude::lists,
+       " VALEUR ENREGISTRE USBASP      ", '1', "usbasp", "FAKE_LIST_THEN=orphan"},
+      {"killed by a signal", "usbasp", Avrdude::lists, " avrdude INTERROMPU (SIGNAL 15) ", '3', nullptr,
+       "FAKE_LIST_THEN=15"},
+      {"answers more than 1 MiB", "usbasp", Avrdude::lists, " avrdude REPOND TROP ", '3', nullptr,
+       "FAKE_LIST_FLOOD=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +196,7 @@ TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
       ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
       env = {"FAKE_LIST_FIFO=" + fifo};
     }
+    if (c.how) env.push_back(c.how);
     Options o;
     o.extra_env = env;
     Terminal t(box, o);
@@ -269,4 +279,31 @@ TEST(Programmer, F2ElsewhereDoesNothing) {
   t.key("kcud1");
   ASSERT_TRUE(t.screen_is(main_screen(2)));
   EXPECT_TRUE(box.runs().empty());
+}
+
+TEST(Programmer, F8OrEscapeWhileAvrdudeIsAskedGivesTheQuestionUp) {
+  Sandbox box;
+  const std::string fifo = box.root + "/never";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Options o;
+  o.extra_env = {"FAKE_LIST_FIFO=" + fifo};
+  Terminal t(box, o);
+  choose(t, 9);
+  ASSERT_TRUE(t.screen_is(prog_screen(1)));
+  pick(t, 2);  // saved, then avrdude is asked whether it knows dapa
+  ASSERT_TRUE(t.wait_text(16, 34, " INTERROGATION D'avrdude "));
+  t.key("kf8");
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ", '1', false)))
+      << "no warning: the question was given up";
+  EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "dapa");
+
+  t.key("kf2");
+  t.type("usbasp");
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(15, 34, " INTERROGATION D'avrdude "));
+  t.send("\x1b");
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ", '1', false)))
+      << "the message from before the question";
+  EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "dapa") << "nothing saved";
+  ASSERT_TRUE(t.wait_until([&] { return children_of(t.pid).empty(); })) << "each avrdude ended";
 }

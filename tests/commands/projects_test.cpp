@@ -178,6 +178,22 @@ TEST_F(Projects, F8InEitherFormWritesNothing) {
   EXPECT_EQ(box.read(named("gone")), record("g.hex", "g", "g"));
 }
 
+TEST_F(Projects, AHexNameThatLeavesTheWorkingDirectoryIsNotSaved) {
+  for (const char* hex : {"/etc/passwd", "-", "../x.hex", "a/../b", "sub/x.hex"}) {
+    SCOPED_TRACE(hex);
+    const bool refused = std::string(hex) != "sub/x.hex";
+    Terminal t(box);
+    create(t, "p", hex, "usb", "m8");
+    if (refused) {
+      ASSERT_TRUE(t.wait_text(12, 40, " NOM .HEX HORS DU REPERTOIRE COURANT "));
+      EXPECT_EQ(t.row_pairs(12).substr(40, 37), std::string(37, '3'));
+      t.type("k");
+    }
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_EQ(box.read(named("p")), refused ? "" : record(hex, "usb", "m8"));
+  }
+}
+
 TEST_F(Projects, NamesThatWouldLeaveTheDirectoryAreRefusedOnCreation) {
   std::filesystem::create_directories(box.root + "/outside");
   std::filesystem::create_symlink(box.root + "/outside/target", named("link"));

@@ -10,7 +10,11 @@
 // its programmers (-c ?), avrdude lists a few on standard error and fails,
 // as the real one does: the lines of $FAKE_LIST when set; with
 // $FAKE_LIST_FIFO, only once that FIFO has been written and closed; with
-// $FAKE_LIST_FLOOD, 100 MiB of list.
+// $FAKE_LIST_FLOOD, 100 MiB of list; with $FAKE_LIST_THEN=close, it closes
+// its output and lives on, =orphan, it exits leaving a child that holds
+// its output open (its pid in $FAKE_LOG.orphan), =N, it is killed by signal N once the list is out.
+// $FAKE_IGNORE lists the signals (numbers, comma-separated) that avrdude
+// ignores while it runs.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -20,6 +24,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+// How avrdude ends once its list is out: as the real one, with status 1,
+// or as FAKE_LIST_THEN says.
+int then(const char* how) {
+  std::fflush(stderr);
+  if (how == nullptr) return 1;
+  if (std::strcmp(how, "close") == 0) {
+    close(1);
+    close(2);
+    for (;;) pause();
+  }
+  if (std::strcmp(how, "orphan") == 0) {
+    const pid_t child = fork();
+    if (child == 0)
+      for (;;) pause();
+    // Where the test finds it: $FAKE_LOG.orphan.
+    if (const char* log = std::getenv("FAKE_LOG")) {
+      if (std::FILE* f = std::fopen((std::string(log) + ".orphan").c_str(), "w")) {
+        std::fprintf(f, "%d\n", static_cast<int>(child));
+        std::fclose(f);
+      }
+    }
+    return 1;
+  }
+  signal(std::atoi(how), SIG_DFL);
+  raise(std::atoi(how));
+  return 1;
+}
 
 int main(int argc, char** argv) {
   const char* slash = std::strrchr(argv[0], '/');
@@ -49,19 +82,23 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 100 * 1024; ++i) fwrite(line, 1, sizeof line, stderr);
       return 1;
     }
+    std::fputs("\nValid programmers are:\n", stderr);
     if (const char* list = std::getenv("FAKE_LIST")) {
-      std::fputs("\nValid programmers are:\n", stderr);
       std::fputs(list, stderr);
-      return 1;
+      return then(std::getenv("FAKE_LIST_THEN"));
     }
-    std::fputs("\nValid programmers are:\n"
+    std::fputs(
                "  arduino            = Arduino for bootloader using STK500 v1 protocol\n"
                "  stk500v1           = Atmel STK500 version 1.x firmware\n"
                "  usbasp             = USBasp, http://www.fischl.de/usbasp/\n"
                "  avrispmkII         = Atmel AVR ISP mkII\n"
                "  abcdefghijklmn     = an id longer than the programmer file holds\n",
                stderr);
-    return 1;
+    return then(std::getenv("FAKE_LIST_THEN"));
+  }
+  if (const char* ignored = std::getenv("FAKE_IGNORE"); ignored && std::strcmp(name, "avrdude") == 0) {
+    for (const char* p = ignored; *p != '\0'; p = std::strchr(p, ',') ? std::strchr(p, ',') + 1 : "")
+      signal(std::atoi(p), SIG_IGN);
   }
   if (const char* modes = std::getenv("FAKE_MODES"); modes && std::strcmp(name, "avrdude") == 0) {
     struct termios t {};

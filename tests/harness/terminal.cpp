@@ -376,6 +376,14 @@ std::vector<pid_t> children_of(pid_t pid) {
   return all;
 }
 
+bool has_ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t after_name = line.rfind(')');
+  return after_name == std::string::npos || line.compare(after_name, 3, ") Z") == 0;
+}
+
 bool Terminal::reads_a_key() const { return reads_a_key(pid); }
 
 bool Terminal::reads_a_key(pid_t who) const {

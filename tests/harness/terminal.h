@@ -147,6 +147,8 @@ struct Terminal {
 
 // The children of a process, as /proc lists them.
 std::vector<pid_t> children_of(pid_t pid);
+// Whether a process has ended: gone, or a zombie nobody reaps.
+bool has_ended(pid_t pid);
 // How many times a process has given up the processor to wait.
 long voluntary_switches(pid_t pid);
 

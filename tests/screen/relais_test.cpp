@@ -129,3 +129,34 @@ TEST(JobControl, StoppedDuringTheRunOrAtTheWaitAndBroughtBack) {
     EXPECT_EQ(kill(s.quilbex, 0), 0) << "still running";
   }
 }
+
+TEST(JobControl, KillOnAStoppedJobEndsItAtOnceWhereverItWaited) {
+  enum class Where { menu, run, after_the_run };
+  for (const Where where : {Where::menu, Where::run, Where::after_the_run}) {
+    SCOPED_TRACE(where == Where::menu ? "at the menu" : where == Where::run ? "during the run" : "after the run");
+    UnderAShell s;
+    Terminal& t = s.t;
+    if (where == Where::menu) {
+      ASSERT_TRUE(t.screen_is(main_screen(1)));
+    } else {
+      choose(t, 3);
+      t.key("kf1");
+      ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+      t.type("x");
+      ASSERT_TRUE(t.wait_until([&] { return s.on_view("FAKE avrdude RAN"); }));
+    }
+    if (where == Where::after_the_run) {
+      s.release();
+      ASSERT_TRUE(t.wait_until([&] { return t.reads_a_key(s.quilbex); }));
+    }
+    const std::size_t from = t.output.size();
+    if (where == Where::after_the_run)
+      kill(s.quilbex, SIGTSTP);
+    else
+      t.send("\x1a");
+    ASSERT_TRUE(t.wait_until([&] { return t.output.find("Stopped", from) != std::string::npos; }));
+    t.type("kill %1\r");
+    EXPECT_TRUE(t.wait_until([&] { return has_ended(s.quilbex); })) << "still there, stopped again\n" << t.dump();
+    EXPECT_TRUE(t.wait_until([&] { return t.output.find("Terminated", from) != std::string::npos; }));
+  }
+}

@@ -302,6 +302,32 @@ TEST(ToolRun, CtrlCStopsTheToolNotTheFrontEnd) {
   ASSERT_TRUE(t.screen_is(main_screen(1)));
 }
 
+TEST(ToolRun, AFatalSignalDuringARunEndsTheToolThenTheFrontEnd) {
+  // A tool that ignores SIGINT (and the hang-up of its terminal) still ends
+  // by the signal passed on; one that ignores that signal too is killed
+  // once it has had its time.
+  for (const char* ignored : {"1,2", "1,2,15"}) {
+    SCOPED_TRACE(ignored);
+    Sandbox box;
+    settings(box);
+    Options o;
+    o.extra_env = {"FAKE_WAIT=1", std::string("FAKE_IGNORE=") + ignored};
+    Terminal t(box, o);
+    choose(t, 3);
+    t.key("kf1");
+    ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+    const std::vector<pid_t> tool = children_of(t.pid);
+    ASSERT_EQ(tool.size(), 1u);
+    kill(t.pid, SIGTERM);
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_TRUE(WIFSIGNALED(t.status) && WTERMSIG(t.status) == SIGTERM);
+    EXPECT_TRUE(has_ended(tool[0])) << "the tool outlived the front-end";
+    EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
+  }
+}
+
 TEST(ToolRun, KeysTypedDuringARunAreNotTheKeyThatEndsIt) {
   for (int entry : {3, 10}) {
     SCOPED_TRACE(entry);
@@ -335,8 +361,8 @@ TEST(ToolRun, KeysTypedDuringARunAreNotTheKeyThatEndsIt) {
   }
 }
 
-TEST(ToolRun, CtrlCAndCtrlBackslashAtTheWaitAreKeys) {
-  for (const char* key : {"\x03", "\x1c"}) {
+TEST(ToolRun, CtrlCCtrlBackslashAndCtrlSAtTheWaitAreKeys) {
+  for (const char* key : {"\x03", "\x1c", "\x13"}) {
     SCOPED_TRACE(static_cast<int>(key[0]));
     Sandbox box;
     settings(box);

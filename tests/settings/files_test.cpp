@@ -104,6 +104,13 @@ TEST(ProjectName, ThoseThatWouldLeaveTheDirectoryAreRefused) {
   for (const char* bad : {"", ".", "..", "../x", "a/b", "/etc", "x/"}) EXPECT_FALSE(nom_valide(bad)) << bad;
 }
 
+TEST(HexName, ThoseThatWouldTakeAvrdudeOutOfTheWorkingDirectoryAreRefused) {
+  for (const char* good : {"prog.hex", "sub/x.hex", "a/b/c", "..x.hex", "x..", "a/..b/c", "./x", "x:r", ""})
+    EXPECT_TRUE(hex_dans_le_repertoire(good)) << good;
+  for (const char* bad : {"/etc/passwd", "/", "-", "-x.hex", "..", "../x", "a/../b", "a/..", "a//../b"})
+    EXPECT_FALSE(hex_dans_le_repertoire(bad)) << bad;
+}
+
 TEST_F(SettingsFiles, ProgrammerIdIsTheFirstLineUpToThirteenCharacters) {
   struct Case {
     std::string content;
@@ -193,14 +200,17 @@ TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   ASSERT_EQ(ecrit_projet(ouvre_donnees(), "p", r), 0);
   EXPECT_EQ(get(named("p")), std::string(r.data(), r.size()));
 
-  ::umask(027);
+  ::umask(077);
   ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "pony-stk200"), 0);
   ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "dapa"), 0);
-  EXPECT_EQ(get(chemin_programmateur()), "dapa");
-  EXPECT_EQ(fs::status(chemin_programmateur()).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
-      << "0666 less the umask";
+  ASSERT_EQ(ecrit_projet(ouvre_donnees(), "q", r), 0);
   ::umask(022);
+  EXPECT_EQ(get(chemin_programmateur()), "dapa");
+  for (const std::string& saved : {chemin_programmateur(), named("q")})
+    EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::group_write |
+                                                   fs::perms::others_read)
+        << saved << ": 0664 for the group, whatever the saver's umask";
 
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(DATA_DIR)) names.push_back(e.path().filename());

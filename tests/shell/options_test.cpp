@@ -36,6 +36,15 @@ std::string first_line(std::string s) {
   return s.substr(0, s.find('\n') + 1);
 }
 
+// A process killed may take a moment to be seen ended.
+bool eventually(const std::function<bool()>& ready) {
+  for (int ms = 0; ms < 5000; ++ms) {
+    if (ready()) return true;
+    usleep(1000);
+  }
+  return ready();
+}
+
 }  // namespace
 
 TEST(CommandLine, EachOptionItsStatusAndWhereItsTextGoes) {
@@ -70,6 +79,10 @@ TEST(CommandLine, EachOptionItsStatusAndWhereItsTextGoes) {
       {{"--programmateur", "usbasp", "x"}, "C", 2, "", "quilbex : argument en trop : x\n", "dapa"},
       {{"--bogus"}, "C", 2, "", "quilbex : option inconnue : --bogus\n", "dapa"},
       {{"menu"}, "C", 2, "", "quilbex : argument en trop : menu\n", "dapa"},
+      {{""}, "C", 2, "", "quilbex : argument en trop : ''\n", "dapa"},
+      {{"--programmateur", "usbasp", ""}, "C", 2, "", "quilbex : argument en trop : ''\n", "dapa"},
+      {{"--programmateur", "usbasp"}, "C", 1, "",
+       "quilbex : avrdude interrompu par le signal 15 : rien n'est enregistre\n", "dapa", {"FAKE_LIST_THEN=15"}},
       {{"--programmateur", "usbasp"}, "C.UTF-8", 1, "",
        "quilbex : avrdude r\u00e9pond plus de 1 Mio : rien n'est enregistr\u00e9\n", "dapa", {flood}},
       {{"--help"}, "C", 1, "", "quilbex : ecriture impossible sur la sortie standard : No space left on device\n",
@@ -140,6 +153,23 @@ TEST(CommandLine, AnAvrdudeThatDoesNotAnswerIsKilledWithItsGroup) {
   }
 }
 
+TEST(CommandLine, AvrdudeIsAnsweredOnceItExitsOrClosesItsOutputAndItsGroupEnds) {
+  for (const char* how : {"close", "orphan"}) {
+    SCOPED_TRACE(how);
+    Sandbox box;
+    Options o;
+    o.extra_env = {std::string("FAKE_LIST_THEN=") + how};
+    const Outcome r = run(box, {"--programmateur", "usbasp"}, o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "usbasp");
+    if (std::string(how) == "orphan") {
+      const pid_t orphan = std::atoi(box.read(box.log_path() + ".orphan").c_str());
+      ASSERT_GT(orphan, 0);
+      EXPECT_TRUE(eventually([&] { return has_ended(orphan); })) << "the child left on the pipe was killed";
+    }
+  }
+}
+
 TEST(CommandLine, ASaveRefusedNamesTheReasonAndTheGroupToJoin) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
   const group* dialout = getgrnam("dialout");
@@ -175,7 +205,19 @@ TEST(CommandLine, ASaveThatCannotBeMadeOrNoAvrdudeStoresNothing) {
     ::mkdir((box.data() + "programmateur.txt").c_str(), 0755);
     const Outcome r = run(box, {"--programmateur", "usbasp"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "quilbex : echec : programmateur non enregistre dans data/programmateur.txt : Is a directory\n");
+    EXPECT_EQ(r.err,
+              "quilbex : echec : programmateur non enregistre dans data/programmateur.txt : n'est pas un fichier "
+              "ordinaire\n");
+  }
+  {
+    SCOPED_TRACE("a FIFO in the file's place");
+    Sandbox box;
+    ASSERT_EQ(mkfifo((box.data() + "programmateur.txt").c_str(), 0600), 0);
+    const Outcome r = run(box, {"--programmateur", "usbasp"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "quilbex : echec : programmateur non enregistre dans data/programmateur.txt : n'est pas un fichier "
+              "ordinaire\n");
   }
 }
 
