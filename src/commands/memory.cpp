@@ -15,29 +15,45 @@ struct CommandeMemoire {
   const char* invite;
   const char* operation;  // followed by the project's .HEX file
   char format;            // written out only after a name with a colon
+  bool remplace;          // avrdude writes the .HEX file: a copy is kept first
 };
 
 // Auto-detection when avrdude reads the file; raw, its default for output,
 // when it writes it (auto-detection would guess from the file it replaces).
-constexpr CommandeMemoire ecriture_flash = {" <F1> ECRIRE  <AUTRE> ABANDON ", "flash:w:", 'a'};
-constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ", "eeprom:r:", 'r'};
-constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:", 'a'};
+constexpr CommandeMemoire ecriture_flash = {" <F1> ECRIRE  <AUTRE> ABANDON ", "flash:w:", 'a', false};
+constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ", "eeprom:r:", 'r', true};
+constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ", "eeprom:v:", 'a', false};
+
+constexpr const char* TAPEZ = "         HIT A KEY           ";
+constexpr const char* COPIE_IMPOSSIBLE = " COPIE IMPOSSIBLE : RIEN N'EST LU ";
+constexpr int LIGNE_COPIE = 21, COLONNE_COPIE = 20, LARGEUR_COPIE = 42;
+
+// A message at the prompt's place, read before the command ends.
+void refuse(int row, int col, const char* message) {
+  sendung(ROUGE, row, col, message);
+  touche_plein_ecran();
+}
 
 void commande_memoire(const CommandeMemoire& c) {
   const Reglages r = entete_complet(ouvre_donnees());
   if (!reglages_presents(r, true, 20, 20)) return;
-  sendung(ROUGE, 20, 20, c.invite);
-  if (!est_valide(touche_plein_ecran())) return;
   const std::string hex = texte_projet(r, Slot::hex_file);
-  if (!hex_dans_le_repertoire(hex)) {
-    sendung(ROUGE, 20, 20, HEX_HORS_REPERTOIRE);
-    touche_plein_ecran();
-    return;
-  }
+  const bool dans_le_repertoire = hex_dans_le_repertoire(hex);
+  const bool a_garder = c.remplace && dans_le_repertoire && fichier_ordinaire(hex);
+  sendung(ROUGE, 20, 20, c.invite);
+  if (a_garder) sendung(ROUGE, LIGNE_COPIE, COLONNE_COPIE, (" ATTENTION : " + hex + " SERA REMPLACE ").c_str());
+  if (!est_valide(touche_plein_ecran())) return;
+  if (!dans_le_repertoire) return refuse(20, 20, HEX_HORS_REPERTOIRE);
   const Vecteur v = vecteur(r, mot_memoire(c.operation, hex, c.format));
   sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
-  sendung(ROUGE, 20, 20, "         HIT A KEY           ");
-  touche_plein_ecran();
+  sendung(ROUGE, 20, 20, TAPEZ);
+  // The last chance to refuse a run.
+  if (touche_plein_ecran().action == Action::annule) return;
+  std::string copie;
+  if (c.remplace && fichier_ordinaire(hex) && copie_numerotee(hex, copie) != 0) {
+    sendung(NOIR, LIGNE_COPIE, COLONNE_COPIE, std::string(LARGEUR_COPIE, ' ').c_str());
+    return refuse(LIGNE_COPIE, COLONNE_COPIE, COPIE_IMPOSSIBLE);
+  }
   passe_la_main(v, false);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/refus.h"
 #include "form/form.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -44,31 +45,36 @@ constexpr const char* TROP = " avrdude REPOND TROP ";
 constexpr const char* ATTENTION = " ATTENTION : INCONNU DE CET avrdude ";
 constexpr const char* AIDE_FORMULAIRE = " <F1>=VALID ";
 constexpr int LIGNE_AIDE = 21, COLONNE_AIDE = 20, LARGEUR_AIDE = 40;
-constexpr int LIGNE_MESSAGE = 15, LIGNE_AVERTISSEMENT = 16, COLONNE_MESSAGE = 34, LARGEUR_AVERTISSEMENT = 36;
+constexpr int LIGNE_MESSAGE = 15, LIGNE_AVERTISSEMENT = 16, COLONNE_MESSAGE = 34;
 constexpr std::size_t LONGUEUR_CONFIRMATION = 31;
 
 // The messages beside the menu: row 15 says what the last choice did, row
-// 16 whether the installed avrdude knows the id saved.
+// 16, in pair 3, whether the installed avrdude knows the id saved or why
+// a save was refused.
 struct Messages {
   std::string texte;  // on row 15
   int pair = BLEU;
-  bool averti = false;  // row 16
+  std::string dessous;  // on row 16
 
   static void blanc(int row, int col, std::size_t n) {
     if (n > 0) sendung(NOIR, row, col, std::string(n, ' ').c_str());
   }
-  void avertit(bool oui) {
-    blanc(LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, LARGEUR_AVERTISSEMENT);
-    if (oui) sendung(ROUGE, LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, ATTENTION);
-    averti = oui;
+  void ajoute(const std::string& t) {
+    blanc(LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, dessous.size());
+    sendung(ROUGE, LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, t.c_str());
+    dessous = t;
   }
   void dit(int p, const std::string& t) {
-    avertit(false);
+    ajoute("");
     if (texte.size() > t.size())
       blanc(LIGNE_MESSAGE, COLONNE_MESSAGE + static_cast<int>(t.size()), texte.size() - t.size());
     sendung(p, LIGNE_MESSAGE, COLONNE_MESSAGE, t.c_str());
     texte = t;
     pair = p;
+  }
+  void echec(int erreur) {
+    dit(ROUGE, ECHEC);
+    ajoute(raison_du_refus(erreur, chemin_donnees()));
   }
 };
 
@@ -104,17 +110,18 @@ Identification interroge(const std::string& id) {
 }
 
 void choisit_dans_le_menu(const Donnees& d, const Programmateur& pr, Messages& m) {
-  if (ecrit_programmateur(d, pr.id) != 0) return m.dit(ROUGE, ECHEC);
+  if (const int erreur = ecrit_programmateur(d, pr.id)) return m.echec(erreur);
   m.dit(BLEU, pr.message);
   sendung(BLEU, LIGNE_AVERTISSEMENT, COLONNE_MESSAGE, INTERROGATION);
+  m.dessous = INTERROGATION;
   const Identification i = interroge(pr.id);
-  m.avertit(i.examen != Examen::connu && i.examen != Examen::abandonne);
+  m.ajoute(i.examen != Examen::connu && i.examen != Examen::abandonne ? ATTENTION : "");
 }
 
 std::string interrompu(int signal) { return " avrdude INTERROMPU (SIGNAL " + std::to_string(signal) + ") "; }
 
 // What row 15 says of an id that the form's question did not save.
-std::string refus(const Identification& i) {
+std::string non_enregistre(const Identification& i) {
   switch (i.examen) {
     case Examen::introuvable:
       return INTROUVABLE;
@@ -135,13 +142,11 @@ void enregistre_autre(const Donnees& d, Messages& m) {
   const Identification i = interroge(id_tape());
   if (i.examen == Examen::abandonne) {
     m.dit(avant.pair, avant.texte);
-    return m.avertit(avant.averti);
+    return m.ajoute(avant.dessous);
   }
-  if (i.examen != Examen::connu) return m.dit(ROUGE, refus(i));
-  if (ecrit_programmateur(d, i.id) == 0)
-    m.dit(BLEU, confirmation(i.id));
-  else
-    m.dit(ROUGE, ECHEC);
+  if (i.examen != Examen::connu) return m.dit(ROUGE, non_enregistre(i));
+  if (const int erreur = ecrit_programmateur(d, i.id)) return m.echec(erreur);
+  m.dit(BLEU, confirmation(i.id));
 }
 
 // The one-field form over the hint row: only an id that avrdude knows is
@@ -166,6 +171,9 @@ void prog() {
   const Donnees d = ouvre_donnees();
   sendung(BLEU, LIGNE_AIDE, COLONNE_AIDE, AIDE);
   Messages m;
+  // Which programmer is stored, until the first message of a choice.
+  if (const std::string actuel = lit_programmateur(d).value_or(""); !actuel.empty())
+    m.dit(BLEU, " ACTUEL : " + actuel + " ");
 
   for (int choix = 0; choix != CHOIX_QUITTER;) {
     choix = fenetre(ITEMS, LARGEUR, 20, 13, true);

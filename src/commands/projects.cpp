@@ -3,6 +3,7 @@
 
 #include "commands/commands.h"
 #include "commands/manquant.h"
+#include "commands/refus.h"
 #include "form/form.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -39,12 +40,22 @@ void avertit(const char* message) {
   touche_plein_ecran();
 }
 
+// A save refused: the message, and on `row_raison` why.
+void dit_le_refus(int row, int col, int row_raison, const Donnees& d, int erreur) {
+  sendung(ROUGE, row, col, ECHEC_ECRITURE);
+  sendung(ROUGE, row_raison, col, raison_du_refus_projet(d, erreur).c_str());
+}
+
 void enregistre_projet() {
   const std::string nom = nom_projet(p.values);
   if (!nom_valide(nom)) return avertit(NOM_INVALIDE);
   const ProjectRecord record = fait_record(p.values);
   if (!hex_dans_le_repertoire(texte_slot(record, Slot::hex_file))) return avertit(HEX_HORS_REPERTOIRE);
-  if (ecrit_projet(ouvre_donnees(), nom, record) != 0) avertit(ECHEC_ECRITURE);
+  const Donnees d = ouvre_donnees();
+  if (const int erreur = ecrit_projet(d, nom, record)) {
+    dit_le_refus(12, 40, 13, d, erreur);
+    touche_plein_ecran();
+  }
 }
 
 }  // namespace
@@ -68,11 +79,14 @@ void charge_proj() {
   montre_projets(projets);
   if (verif() != 0) return;
   const std::string nom = nom_projet(p.values);
-  const Copie copie = nom_valide(nom) ? cpfich(d, nom) : Copie::source_illisible;
+  int erreur = 0;
+  const Copie copie = nom_valide(nom) ? cpfich(d, nom, &erreur) : Copie::source_illisible;
   if (copie == Copie::faite)
     sendung_projet(d);
+  else if (copie == Copie::echec_ecriture)
+    dit_le_refus(5, 30, 7, d, erreur);
   else
-    sendung(ROUGE, 5, 30, copie == Copie::echec_ecriture ? ECHEC_ECRITURE : INEXISTANT);
+    sendung(ROUGE, 5, 30, INEXISTANT);
   touche_plein_ecran();
 }
 

@@ -159,12 +159,16 @@ void annonce(std::string_view texte, Ton ton) {
 
 void touche_hors_ecran() {
   remet_bloquant();
+  // Signal keys are off, so that Ctrl-C is a key; the suspend character
+  // still stops the program, as at every other wait.
+  struct termios avant {};
+  const cc_t suspension = tcgetattr(STDIN_FILENO, &avant) == 0 ? avant.c_cc[VSUSP] : _POSIX_VDISABLE;
   int c;
   {
     ModesPassation modes(Phase::attente);
     // What was typed while the tool ran was not meant for this wait.
     tcflush(STDIN_FILENO, TCIFLUSH);
-    c = octet(false);
+    while ((c = octet(false)) >= 0 && suspension != _POSIX_VDISABLE && c == suspension) raise(SIGTSTP);
     if (c == ESC) reste_de_sequence();
     verdict_a_redire = 0;
   }

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "screen/signaux.h"
 
@@ -113,8 +115,7 @@ Dossier ouvre_sous_dossier(const Dossier& parent, const char* nom) {
   return d;
 }
 
-void pour_chaque_fichier(const Dossier& dossier,
-                         const std::function<void(std::string_view nom, const struct stat& st)>& f) {
+void pour_chaque_nom(const Dossier& dossier, const std::function<void(const char* nom)>& f) {
   if (dossier.fd < 0) return;
   const int lecture = ::openat(dossier.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lecture < 0) return;
@@ -123,11 +124,16 @@ void pour_chaque_fichier(const Dossier& dossier,
     ::close(lecture);
     return;
   }
-  while (const dirent* e = ::readdir(d)) {
-    struct stat st {};
-    if (::fstatat(dossier.fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) f(e->d_name, st);
-  }
+  while (const dirent* e = ::readdir(d)) f(e->d_name);
   ::closedir(d);
+}
+
+void pour_chaque_fichier(const Dossier& dossier,
+                         const std::function<void(std::string_view nom, const struct stat& st)>& f) {
+  pour_chaque_nom(dossier, [&](const char* nom) {
+    struct stat st {};
+    if (::fstatat(dossier.fd, nom, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) f(nom, st);
+  });
 }
 
 bool est_temporaire_de(std::string_view candidat, std::string_view nom) {
@@ -158,6 +164,94 @@ std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string
   }
   contenu.resize(lu);
   return contenu;
+}
+
+namespace {
+
+struct Emplacement {
+  Dossier dossier;
+  std::string nom;
+};
+
+// The directory of `chemin` and its last component.
+Emplacement emplacement(const std::string& chemin) {
+  const std::size_t barre = chemin.rfind('/');
+  if (barre == std::string::npos) return {ouvre_dossier("."), chemin};
+  return {ouvre_dossier(barre == 0 ? "/" : chemin.substr(0, barre)), chemin.substr(barre + 1)};
+}
+
+// N of a name NAME.~N~, or 0.
+unsigned long numero_de_copie(std::string_view candidat, std::string_view nom) {
+  const std::size_t prefixe = nom.size() + 2;
+  if (candidat.size() < prefixe + 2 || candidat.substr(0, nom.size()) != nom ||
+      candidat.substr(nom.size(), 2) != ".~" || candidat.back() != '~')
+    return 0;
+  unsigned long n = 0;
+  for (char c : candidat.substr(prefixe, candidat.size() - prefixe - 1)) {
+    if (c < '0' || c > '9' || n > 100000000UL) return 0;
+    n = n * 10 + static_cast<unsigned long>(c - '0');
+  }
+  return n;
+}
+
+// The highest N of the copies already there, links and all.
+unsigned long derniere_copie(const Dossier& dossier, std::string_view nom) {
+  unsigned long n = 0;
+  pour_chaque_nom(dossier, [&](const char* candidat) { n = std::max(n, numero_de_copie(candidat, nom)); });
+  return n;
+}
+
+bool copie_les_octets(int source, int cible) {
+  char bloc[65536];
+  for (;;) {
+    const ssize_t n = ::read(source, bloc, sizeof bloc);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!ecrit_tout(cible, bloc, static_cast<std::size_t>(n))) return false;
+  }
+}
+
+// The new file linked at the first free NAME.~N~ from `n` on.
+int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n,
+                            std::string& copie) {
+  for (;; ++n) {
+    const std::string nom = e.nom + ".~" + std::to_string(n) + "~";
+    if (::linkat(e.dossier.fd, temporaire.c_str(), e.dossier.fd, nom.c_str(), 0) == 0) {
+      copie = nom;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+}
+
+}  // namespace
+
+bool fichier_ordinaire(const std::string& chemin) {
+  Descripteur f(::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  return f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int copie_numerotee(const std::string& chemin, std::string& copie) {
+  const Emplacement e = emplacement(chemin);
+  if (e.dossier.fd < 0) return e.dossier.erreur;
+  Descripteur source(::openat(e.dossier.fd, e.nom.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (source.fd < 0 || ::fstat(source.fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  std::string temporaire;
+  Descripteur cible(cree_temporaire(e.dossier.fd, e.nom, temporaire));
+  if (cible.fd < 0) return errno;
+  ::fchmod(cible.fd, st.st_mode & 07777);
+  int erreur = copie_les_octets(source.fd, cible.fd) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0
+                   ? 0
+                   : errno;
+  if (erreur == 0) erreur = lie_a_la_premiere_place(e, temporaire, derniere_copie(e.dossier, e.nom) + 1, copie);
+  SignauxRetenus retenus;
+  ::unlinkat(e.dossier.fd, temporaire.c_str(), 0);
+  oublie_temporaire();
+  return erreur;
 }
 
 int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string_view bytes) {

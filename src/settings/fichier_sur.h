@@ -49,11 +49,26 @@ std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string
 // program during the save.
 int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string_view bytes);
 
+// Each name in `dossier`, whatever it names.
+void pour_chaque_nom(const Dossier& dossier, const std::function<void(const char* nom)>& f);
 // Each regular file of `dossier`, by name and status, never through a link.
 void pour_chaque_fichier(const Dossier& dossier,
                          const std::function<void(std::string_view nom, const struct stat& st)>& f);
 
 // True for a name that a save of `nom` gives its temporary file.
 bool est_temporaire_de(std::string_view candidat, std::string_view nom);
+
+// Whether `chemin`, relative to the working directory and a link followed,
+// names a regular file; a FIFO there is never waited on.
+bool fichier_ordinaire(const std::string& chemin);
+
+// A copy of the regular file `chemin`, its bytes and permission bits, put
+// beside it as NAME.~N~ with N one more than the highest there, as GNU
+// `cp --backup=numbered` names its copies. It is written as a new file and
+// linked into place, never over anything (the next N when the name is
+// taken meanwhile), so that no earlier copy, and nothing that a link at one
+// of those names points to, is touched. Gives 0 and the copy's name, or the
+// errno of the failure, with nothing left beside the file.
+int copie_numerotee(const std::string& chemin, std::string& copie);
 
 }  // namespace quilbex

@@ -105,10 +105,12 @@ std::optional<std::string> lit_programmateur(const Donnees& d) {
 
 std::optional<ProjectRecord> lit_projet(const Donnees& d) { return lit_record(d, NOM_COURANT); }
 
-Copie cpfich(const Donnees& d, const std::string& nom) {
+Copie cpfich(const Donnees& d, const std::string& nom, int* erreur) {
   const std::optional<ProjectRecord> r = lit_record(d, nom);
   if (!r) return Copie::source_illisible;
-  return remplace_fichier(d.projets, NOM_COURANT, octets(*r)) == 0 ? Copie::faite : Copie::echec_ecriture;
+  const int refus = remplace_fichier(d.projets, NOM_COURANT, octets(*r));
+  if (erreur != nullptr) *erreur = refus;
+  return refus == 0 ? Copie::faite : Copie::echec_ecriture;
 }
 
 int ecrit_projet(const Donnees& d, const std::string& nom, const ProjectRecord& record) {

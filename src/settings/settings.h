@@ -66,8 +66,9 @@ std::optional<std::string> lit_programmateur(const Donnees& d);
 std::optional<ProjectRecord> lit_projet(const Donnees& d);
 
 enum class Copie { faite, source_illisible, echec_ecriture };
-// The saved project `nom` of projet/ made current.
-Copie cpfich(const Donnees& d, const std::string& nom);
+// The saved project `nom` of projet/ made current; `erreur`, when given,
+// takes the errno of a refused write.
+Copie cpfich(const Donnees& d, const std::string& nom, int* erreur = nullptr);
 
 // Each save replaces its file whole and gives 0, or leaves it byte for byte
 // as it was and gives the errno of the refusal.

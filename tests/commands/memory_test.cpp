@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "harness/quilbex.h"
 
@@ -160,6 +163,7 @@ TEST(MemoryCommands, AHexNameThatLeavesTheWorkingDirectoryIsRefusedAfterF1) {
     SCOPED_TRACE(c.hex);
     Sandbox box;
     settings(box, "dapa", record(c.hex, "/dev/ttyS0", "m8"));
+    box.write(box.root + "/x.hex", "a file outside: a refused name gets no line about it");
     Terminal t(box);
     choose(t, c.entry);
     ASSERT_TRUE(t.wait_text(20, 20, kCases[c.entry - 3].prompt));
@@ -177,4 +181,142 @@ TEST(MemoryCommands, AHexNameThatLeavesTheWorkingDirectoryIsRefusedAfterF1) {
     EXPECT_TRUE(t.screen_is(main_screen(1)));
     EXPECT_TRUE(box.runs().empty());
   }
+}
+
+TEST(MemoryCommands, F8OrEscapeAtHitAKeyRefusesTheRun) {
+  for (const MemoryCase& c : kCases) {
+    for (const std::string key : {"kf8", "\x1b"}) {
+      SCOPED_TRACE(std::to_string(c.entry) + (key == "kf8" ? " F8" : " Escape"));
+      Sandbox box;
+      settings(box);
+      box.write(box.work() + "/prog.hex", ":00000001FF\n");
+      Terminal t(box);
+      choose(t, c.entry);
+      t.key("kf1");
+      ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+      const std::size_t before = t.output.size();
+      if (key == "kf8")
+        t.key(key);
+      else
+        t.send(key);
+      EXPECT_TRUE(t.screen_is(main_screen(1)));
+      EXPECT_EQ(t.output.find("\x1b[?1049l", before), std::string::npos) << "full-screen mode was left";
+      EXPECT_TRUE(box.runs().empty());
+      EXPECT_FALSE(box.exists(box.work() + "/prog.hex.~1~")) << "no copy";
+    }
+  }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kImage = ":100000000C9434000C943E000C943E000C943E0082\n:00000001FF\n";
+
+// LIRE .HEX's prompt over the main menu, with the line about the file it
+// replaces when there is one.
+Grid read_prompt(bool replaced) {
+  Grid g = full_header(main_screen(4), "dapa", "prog.hex", "/dev/ttyS0", "m8");
+  g.put(20, 20, kCases[1].prompt, '3');
+  if (replaced) g.put(21, 20, " ATTENTION : prog.hex SERA REMPLACE ", '3');
+  return g;
+}
+
+// LIRE .HEX from the menu through its run, and back.
+void read_eeprom(Terminal& t, bool replaced) {
+  choose(t, 4);
+  ASSERT_TRUE(t.screen_is(read_prompt(replaced)));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  const std::size_t before = t.output.size();
+  t.type("x");
+  ASSERT_TRUE(t.wait_until([&] { return t.output.find("FAKE avrdude RAN", before) != std::string::npos; }));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("x");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+}
+
+}  // namespace
+
+TEST(ReadEeprom, TheFileItReplacesIsKeptAsANumberedCopyEachTime) {
+  Sandbox box;
+  settings(box);
+  const std::string hex = box.work() + "/prog.hex";
+  box.write(hex, kImage);
+  ::chmod(hex.c_str(), 0640);
+  Terminal t(box);
+  read_eeprom(t, true);
+  EXPECT_EQ(box.read(hex + ".~1~"), kImage);
+  EXPECT_EQ(fs::status(hex + ".~1~").permissions(), fs::status(hex).permissions());
+  ASSERT_EQ(box.runs().size(), 1u);
+
+  box.write(hex, "the second image");
+  read_eeprom(t, true);
+  EXPECT_EQ(box.read(hex + ".~2~"), "the second image");
+  EXPECT_EQ(box.read(hex + ".~1~"), kImage) << "the earlier copy as it was";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(box.work())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data", "prog.hex", "prog.hex.~1~", "prog.hex.~2~"}))
+      << "nothing else left beside";
+}
+
+TEST(ReadEeprom, ALinkAtACopysNameIsLeftAloneAndTheNextNumberTaken) {
+  Sandbox box;
+  settings(box);
+  const std::string hex = box.work() + "/prog.hex";
+  box.write(hex, kImage);
+  box.write(box.root + "/victim", "not to be touched");
+  fs::create_symlink(box.root + "/victim", hex + ".~1~");
+  Terminal t(box);
+  read_eeprom(t, true);
+  EXPECT_EQ(box.read(box.root + "/victim"), "not to be touched");
+  EXPECT_TRUE(fs::is_symlink(hex + ".~1~"));
+  EXPECT_EQ(box.read(hex + ".~2~"), kImage);
+}
+
+TEST(ReadEeprom, NoRegularFileNoLineAndNoCopy) {
+  for (const char* what : {"none", "fifo", "directory"}) {
+    SCOPED_TRACE(what);
+    Sandbox box;
+    settings(box);
+    const std::string hex = box.work() + "/prog.hex";
+    if (std::string(what) == "fifo") {
+      ASSERT_EQ(mkfifo(hex.c_str(), 0600), 0);
+    } else if (std::string(what) == "directory") {
+      fs::create_directory(hex);
+    }
+    Terminal t(box);
+    read_eeprom(t, false);
+    EXPECT_FALSE(box.exists(hex + ".~1~"));
+  }
+}
+
+TEST(ReadEeprom, ACopyThatCannotBeMadeRunsNothing) {
+  Sandbox box;
+  settings(box);
+  const std::string hex = box.work() + "/prog.hex";
+  box.write(hex, kImage);
+  Options o;
+  o.no_file_writes = true;
+  o.ignore_sigxfsz = true;
+  Terminal t(box, o);
+  choose(t, 4);
+  ASSERT_TRUE(t.screen_is(read_prompt(true)));
+  t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  Grid g = read_prompt(false);
+  g.put(1, 1, "avrdude -c dapa -P /dev/ttyS0 -p m8 -U eeprom:r:prog.hex", '3');
+  g.put(20, 20, "         HIT A KEY           ", '3');
+  g.put(21, 20, " COPIE IMPOSSIBLE : RIEN N'EST LU ", '3');
+  ASSERT_TRUE(t.screen_is(g));
+  t.type("x");
+  EXPECT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_TRUE(box.runs().empty());
+  EXPECT_EQ(box.read(hex), kImage);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(box.work())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data", "prog.hex"})) << "nothing left beside";
 }

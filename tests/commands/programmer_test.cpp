@@ -114,7 +114,7 @@ TEST(Programmer, QuitBeforeAnySaveWritesNothing) {
   EXPECT_FALSE(box.exists(box.data() + "programmateur.txt"));
 }
 
-TEST(Programmer, AFileThatCannotBeCreatedIsSaidInRed) {
+TEST(Programmer, AFileThatCannotBeCreatedIsSaidInRedWithWhyUntilTheNextMessage) {
   Sandbox box;
   // A directory in its place: it cannot be created, even by root.
   ::mkdir((box.data() + "programmateur.txt").c_str(), 0700);
@@ -122,9 +122,30 @@ TEST(Programmer, AFileThatCannotBeCreatedIsSaidInRed) {
   choose(t, 9);
   ASSERT_TRUE(t.screen_is(prog_screen(1)));
   pick(t, 3);
-  EXPECT_TRUE(t.screen_is(prog_screen(1, " ECHEC : FICHIER NON ENREGISTRE", '3')));
+  Grid g = prog_screen(1, " ECHEC : FICHIER NON ENREGISTRE", '3');
+  g.put(16, 34, " UN AUTRE OBJET OCCUPE LA PLACE ", '3');
+  EXPECT_TRUE(t.screen_is(g));
+  ::rmdir((box.data() + "programmateur.txt").c_str());
+  pick(t, 1);
+  EXPECT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE PONY-STK200 "))) << "the reason gone with the next message";
   pick(t, 5);
   EXPECT_TRUE(t.screen_is(main_screen(1))) << "the menu goes on";
+}
+
+TEST(Programmer, TheStoredIdIsShownAtTheOpening) {
+  struct Case {
+    const char* stored;  // nullptr: no file
+    const char* shown;   // nullptr: nothing
+  };
+  for (const Case c : {Case{"avrispmkII", " ACTUEL : avrispmkII "}, Case{"usb\x1b[2Jasp", " ACTUEL : usb "},
+                       Case{"", nullptr}, Case{nullptr, nullptr}}) {
+    SCOPED_TRACE(c.shown ? c.shown : "none");
+    Sandbox box;
+    if (c.stored) box.write(box.data() + "programmateur.txt", c.stored);
+    Terminal t(box);
+    choose(t, 9);
+    ASSERT_TRUE(t.screen_is(c.shown ? prog_screen(1, c.shown, '1', false) : prog_screen(1)));
+  }
 }
 
 TEST(Programmer, TheNextMemoryCommandUsesTheNewIdWithoutRestart) {
@@ -133,7 +154,7 @@ TEST(Programmer, TheNextMemoryCommandUsesTheNewIdWithoutRestart) {
   box.write(box.data() + "projet/proj.prj", record("p.hex", "usb", "m8"));
   Terminal t(box);
   choose(t, 9);
-  ASSERT_TRUE(t.screen_is(prog_screen(1)));
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " ACTUEL : dapa ", '1', false)));
   pick(t, 4);
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DT006       ")));
   pick(t, 5);

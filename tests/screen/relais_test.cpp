@@ -74,11 +74,13 @@ struct UnderAShell {
 }  // namespace
 
 TEST(JobControl, StoppedDuringTheRunOrAtTheWaitAndBroughtBack) {
-  enum class Stop { ctrl_z_in_the_run, sigtstp_at_the_wait, then_bg_first };
-  for (const Stop how : {Stop::ctrl_z_in_the_run, Stop::sigtstp_at_the_wait, Stop::then_bg_first}) {
+  enum class Stop { ctrl_z_in_the_run, sigtstp_at_the_wait, ctrl_z_at_the_wait, then_bg_first };
+  for (const Stop how :
+       {Stop::ctrl_z_in_the_run, Stop::sigtstp_at_the_wait, Stop::ctrl_z_at_the_wait, Stop::then_bg_first}) {
     const bool at_the_wait = how != Stop::ctrl_z_in_the_run;
     SCOPED_TRACE(how == Stop::ctrl_z_in_the_run     ? "Ctrl-Z while the tool runs"
                  : how == Stop::sigtstp_at_the_wait ? "SIGTSTP at the key wait"
+                 : how == Stop::ctrl_z_at_the_wait  ? "Ctrl-Z at the key wait"
                                                     : "SIGTSTP at the key wait, bg, then fg");
     UnderAShell s;
     Terminal& t = s.t;
@@ -93,6 +95,7 @@ TEST(JobControl, StoppedDuringTheRunOrAtTheWaitAndBroughtBack) {
       ASSERT_TRUE(t.wait_until([&] { return s.on_view(" REUSSI : UNE TOUCHE POUR CONTINUER "); }));
       ASSERT_TRUE(t.wait_until([&] { return t.reads_a_key(s.quilbex); }));
       s.stop_and_fg([&] {
+        if (how == Stop::ctrl_z_at_the_wait) return t.send("\x1a");  // the key itself, not a signal sent
         kill(s.quilbex, SIGTSTP);
         if (how != Stop::then_bg_first) return;
         // In the background its modes cannot be set: it stops again.

@@ -321,3 +321,68 @@ TEST_F(Stored, AHangUpDuringASaveLeavesNoTemporaryFile) {
     EXPECT_EQ(files(), before) << "the old file as it was, nothing beside it";
   }
 }
+
+TEST_F(Stored, ARefusedSaveSaysWhyBelowItsMessage) {
+  enum Save { programmer_saved = 3, current_saved = 4, named_saved = 5 };  // in kPaths
+  struct Case {
+    const char* what;
+    Save save;
+    std::function<void(const Stored&)> harm;
+    const char* inject;  // an errno name that every fsync gives, or ""
+    int why_row;
+    const char* why;
+    bool as_nobody = false;
+  };
+  const auto no_projet = [](const Stored& s) { fs::remove_all(s.box.data() + "projet"); };
+  const auto no_data = [](const Stored& s) { fs::remove_all(s.box.data()); };
+  const auto nothing = [](const Stored&) {};
+  std::vector<Case> cases = {
+      {"no projet/", named_saved, no_projet, "", 13, " REPERTOIRE ABSENT : data/projet "},
+      {"no data directory", named_saved, no_data, "", 13, " REPERTOIRE ABSENT : data "},
+      {"no data directory", programmer_saved, no_data, "", 16, " REPERTOIRE ABSENT : data "},
+      {"a directory at proj.prj", current_saved,
+       [](const Stored& s) {
+         fs::remove(s.current());
+         fs::create_directory(s.current());
+       },
+       "", 7, " UN AUTRE OBJET OCCUPE LA PLACE "},
+      {"a directory at the project's name", named_saved,
+       [](const Stored& s) {
+         fs::remove(s.named("p1"));
+         fs::create_directory(s.named("p1"));
+       },
+       "", 13, " UN AUTRE OBJET OCCUPE LA PLACE "},
+      {"disk full", current_saved, nothing, "ENOSPC", 7, " DISQUE PLEIN "},
+      {"disk full", programmer_saved, nothing, "ENOSPC", 16, " DISQUE PLEIN "},
+      {"an input-output error", programmer_saved, nothing, "EIO", 16, " ERREUR D'ENTREE-SORTIE "},
+      {"an error without a line of its own", named_saved, nothing, "EBADMSG", 13, " ERREUR SYSTEME 74 "},
+  };
+  if (geteuid() == 0)
+    cases.push_back({"not in the group", programmer_saved,
+                     [](const Stored& s) {
+                       for (const std::string& dir : {s.box.root, s.box.work(), s.box.data()})
+                         ::chmod(dir.c_str(), 0755);
+                     },
+                     "", 16, " PERMISSION REFUSEE ", true});
+  for (const Case& c : cases) {
+    const Path& path = kPaths[c.save];
+    SCOPED_TRACE(std::string(path.what) + ", " + c.what);
+    fs::remove_all(box.data());
+    fs::create_directories(box.data() + "projet");
+    SetUp();
+    c.harm(*this);
+    Options o;
+    o.as_nobody = c.as_nobody;
+    if (*c.inject != '\0') {
+      o.program = "/usr/bin/strace";
+      o.args = {"-o", box.root + "/strace.log", "-e", "trace=fsync", "-e",
+                std::string("inject=fsync:error=") + c.inject, QUILBEX_BIN};
+    }
+    Terminal t(box, o);
+    path.drive(t);
+    ASSERT_TRUE(t.wait_text(path.row, path.col, path.message)) << t.dump();
+    ASSERT_TRUE(t.wait_text(c.why_row, path.col, c.why)) << t.dump();
+    const std::size_t n = std::string(c.why).size();
+    EXPECT_EQ(t.row_pairs(c.why_row).substr(static_cast<std::size_t>(path.col), n), std::string(n, '3'));
+  }
+}
