@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -311,6 +312,93 @@ void execute(const Vecteur& v, bool efface) {
 void passe_la_main(const Vecteur& v, bool efface) {
   endscreen();
   execute(v, efface);
+}
+
+namespace {
+
+// What came on the pipe so far.
+struct Capture {
+  std::string debut;
+  std::size_t octets = 0;
+};
+
+// One read of the pipe, copied to the terminal; false at its end.
+bool recoit(int tube, Capture& capture) {
+  char bloc[4096];
+  const ssize_t n = read(tube, bloc, sizeof bloc);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  ecrit_tout(STDOUT_FILENO, bloc, static_cast<std::size_t>(n));
+  const std::size_t place = SORTIE_GARDEE - std::min(SORTIE_GARDEE, capture.debut.size());
+  capture.debut.append(bloc, std::min(place, static_cast<std::size_t>(n)));
+  capture.octets += static_cast<std::size_t>(n);
+  return true;
+}
+
+bool a_lire(int tube) {
+  struct pollfd pfd {tube, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0;
+}
+
+// The pipe copied while avrdude runs, then what it still holds; avrdude's
+// status. Its end is seen through a pidfd, or, on a kernel without one, by
+// looking every tenth of a second.
+int recopie(pid_t pid, int tube, Capture& capture) {
+  const int fin = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  bool ouvert = true;
+  int status = 0;
+  for (;;) {
+    const pid_t fini = waitpid(pid, &status, WNOHANG);
+    if (fini == pid || (fini < 0 && errno != EINTR)) break;
+    if (!ouvert && fin < 0) {
+      status = attend_fin(pid);
+      break;
+    }
+    std::array<struct pollfd, 2> attente = {{{ouvert ? tube : -1, POLLIN, 0}, {fin, POLLIN, 0}}};
+    const int pret = poll(attente.data(), attente.size(), fin >= 0 ? -1 : 100);
+    if (pret > 0 && attente[0].revents != 0) ouvert = recoit(tube, capture);
+  }
+  while (ouvert && a_lire(tube)) ouvert = recoit(tube, capture);
+  if (fin >= 0) close(fin);
+  return status;
+}
+
+Fin lance_par_tube(const Vecteur& v, Capture& capture) {
+  const std::string ligne = "$ " + ligne_shell(v) + "\n";
+  std::fputs(ligne.c_str(), stdout);
+  std::fflush(stdout);
+  std::array<const char*, 10> argv{};
+  for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
+  ModesPassation modes(Phase::outil);
+  SignauxIgnores pendant_le_programme;
+  Attributs attributs;
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return lance(argv.data());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+  pid_t pid = -1;
+  const int refus = posix_spawnp(&pid, argv[0], &actions, &attributs.a, const_cast<char* const*>(argv.data()), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(tube[1]);
+  int status = 0;
+  if (refus == 0) status = recopie(pid, tube[0], capture);
+  close(tube[0]);
+  if (refus != 0) return {Fin::Genre::introuvable, 0};
+  if (WIFSIGNALED(status)) return {Fin::Genre::signal, WTERMSIG(status)};
+  return {Fin::Genre::sortie, WEXITSTATUS(status)};
+}
+
+}  // namespace
+
+Lecture lit_par_avrdude(const Vecteur& v) {
+  Passation passation;
+  lance_clear();
+  Capture capture;
+  const Fin fin = lance_par_tube(v, capture);
+  dit_la_fin(fin);
+  const bool reussie = fin.genre == Fin::Genre::sortie && fin.valeur == 0;
+  return {reussie, capture.debut, capture.octets, touche_hors_ecran_arret()};
 }
 
 }  // namespace quilbex

@@ -10,7 +10,12 @@
 // its programmers (-c ?), avrdude lists a few on standard error and fails,
 // as the real one does: the lines of $FAKE_LIST when set; with
 // $FAKE_LIST_FIFO, only once that FIFO has been written and closed; with
-// $FAKE_LIST_FLOOD, 100 MiB of list.
+// $FAKE_LIST_FLOOD, 100 MiB of list. Given -U MEMORY:..., avrdude takes
+// $FAKE_STATUS_MEMORY over $FAKE_STATUS and, with $FAKE_OUT_MEMORY set,
+// writes its own line on standard error and then that text (\n for a line
+// end) on standard output, as avrdude writes a byte it reads; with
+// $FAKE_LINGER, a child of its own keeps standard output open until that
+// FIFO has been written and closed.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -20,6 +25,37 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace {
+
+// $NAME_MEMORY, where the last argument is MEMORY:...
+const char* per_memory(const char* name, int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  const std::string word = argv[argc - 1];
+  return std::getenv((std::string(name) + "_" + word.substr(0, word.find(':'))).c_str());
+}
+
+void write_unescaped(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (c[0] == '\\' && c[1] == 'n') {
+      std::fputc('\n', stdout);
+      ++c;
+    } else {
+      std::fputc(*c, stdout);
+    }
+  }
+}
+
+void wait_for_fifo(const char* fifo) {
+  if (std::FILE* f = std::fopen(fifo, "r")) {
+    while (std::fgetc(f) != EOF) {
+    }
+    std::fclose(f);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* slash = std::strrchr(argv[0], '/');
@@ -81,16 +117,18 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(name, "clear") == 0) std::fputs("\x1b[H\x1b[2J", stdout);
   const bool sans_fin = std::getenv("FAKE_NO_NEWLINE") && std::strcmp(name, "avrdude") == 0;
-  std::printf(sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
+  const char* out = std::strcmp(name, "avrdude") == 0 ? per_memory("FAKE_OUT", argc, argv) : nullptr;
+  std::fprintf(out ? stderr : stdout, sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
+  std::fflush(stderr);
+  if (out) write_unescaped(out);
   std::fflush(stdout);
-  // A tool that blocks until the test writes to this FIFO and closes it.
-  if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) {
-    if (std::FILE* f = std::fopen(fifo, "r")) {
-      while (std::fgetc(f) != EOF) {
-      }
-      std::fclose(f);
-    }
+  if (const char* fifo = std::getenv("FAKE_LINGER"); fifo && std::strcmp(name, "avrdude") == 0 && fork() == 0) {
+    alarm(60);  // never left behind for long, whatever the test does
+    wait_for_fifo(fifo);
+    _exit(0);
   }
+  // A tool that blocks until the test writes to this FIFO and closes it.
+  if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) wait_for_fifo(fifo);
   if (std::getenv("FAKE_SIGINT") && std::strcmp(name, "avrdude") == 0) {
     signal(SIGINT, SIG_DFL);
     raise(SIGINT);
@@ -98,6 +136,7 @@ int main(int argc, char** argv) {
   // A tool that runs until the operator stops it, as with Ctrl-C.
   if (std::getenv("FAKE_WAIT") && std::strcmp(name, "avrdude") == 0) pause();
   if (std::getenv("FAKE_NONBLOCK")) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
-  const char* status = std::getenv("FAKE_STATUS");
+  const char* status = std::strcmp(name, "avrdude") == 0 ? per_memory("FAKE_STATUS", argc, argv) : nullptr;
+  if (status == nullptr) status = std::getenv("FAKE_STATUS");
   return status ? std::atoi(status) : 0;
 }
