@@ -239,9 +239,9 @@ int ecrit_fusible(const Fusible& f) {
   }
   const int octet = bintoint(p.values);
   sendung(CYAN, 14, 24, CONFIRME);
-  sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
   sendung(NOIR, 15, 24, EFFACE_LIGNE);
   if (lu) dessine_noms(o->partie, f.octet, octet ^ *lu);
+  sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
   if (o->partie != nullptr) avertit(*o->partie, f, octet);
   if (!est_valide(touche_plein_ecran())) return 0;
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));

@@ -23,6 +23,7 @@ const Partie* partie(std::string_view uc) {
 bool a_l_octet(const Partie* partie, int octet) { return partie == nullptr || octet < partie->octets; }
 
 int bit_nomme(const OctetFusible& octet, std::string_view nom) {
+  if (nom.empty()) return -1;
   for (int n = 0; n < 8; ++n)
     if (octet.noms[n] == nom) return n;
   return -1;

@@ -89,7 +89,7 @@ TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
       {"fuse form", [](Terminal& t) {
          choose(t, 6);
          t.key("kf1");
-         ASSERT_TRUE(t.wait_text(4, 24, " CKDIV8 "));
+         ASSERT_TRUE(t.wait_text(4, 24, "BODLEVEL"));
        }},
       {"memory prompt", [](Terminal& t) {
          choose(t, 3);
