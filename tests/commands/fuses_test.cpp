@@ -362,13 +362,14 @@ TEST(FuseForms, F2ReadsTheByteFromTheChip) {
   }
 }
 
-// A child of avrdude that keeps its output open does not hold the run.
+// A child of avrdude that keeps its output open does not hold the run; the
+// tool is left no descriptor but 0 to 2.
 TEST(FuseForms, F2EndsWithAvrdudeNotWithItsChildren) {
   Sandbox box;
   project(box, "m328p");
   const std::string linger = fifo(box, "linger");
   Options o;
-  o.extra_env = {"FAKE_OUT_lfuse=0x62\\n", "FAKE_LINGER=" + linger};
+  o.extra_env = {"FAKE_OUT_lfuse=0x62\\n", "FAKE_LINGER=" + linger, "FAKE_MODES=" + box.root + "/modes"};
   Terminal t(box, o);
   open_form(t, kFuses[0], fuse_form(kFuses[0], "m328p"));
   t.key("kf2");
@@ -382,6 +383,8 @@ TEST(FuseForms, F2EndsWithAvrdudeNotWithItsChildren) {
     EXPECT_TRUE(t.screen_is(with_message(fuse_form(kFuses[0], "m328p", "01100010"), " SUR LA PUCE : 0x62 ", '1')));
   }
   release(linger);
+  EXPECT_NE(box.read(box.root + "/modes").find("fds=0"), std::string::npos)
+      << "neither end of the pipe reaches the tool beyond its standard output: " << box.read(box.root + "/modes");
 }
 
 // After a read from the chip, the confirmation shows in pair 3 the names of
