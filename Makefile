@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_BUILD ?= build-bench
 PREFIX     ?= /usr/local
 
-.PHONY: all run test bench install package clean
+.PHONY: all run test bench install package fuse-table clean
 
 all:
 	scripts/install-deps run
@@ -37,6 +37,11 @@ install: all
 package: all
 	scripts/install-deps package
 	cd $(BUILD) && cpack -G DEB
+
+# The part table, from the installed avr-libc and avrdude.
+fuse-table:
+	scripts/install-deps fuse-table
+	scripts/fuse-table --out src/parts/avr_libc.cpp
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

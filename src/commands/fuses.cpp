@@ -1,5 +1,5 @@
-// Setting one fuse byte bit by bit and writing it, and reading all three.
-#include <algorithm>
+// Setting one fuse byte bit by bit and writing it, and reading the bytes of
+// the chip, every bit named as the project's part names it.
 #include <array>
 #include <cctype>
 #include <optional>
@@ -9,6 +9,8 @@
 #include "commands/commands.h"
 #include "commands/manquant.h"
 #include "form/form.h"
+#include "parts/parts.h"
+#include "screen/relais.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
 #include "tool/tool.h"
@@ -16,107 +18,303 @@
 namespace quilbex {
 namespace {
 
+// One row per fuse byte: its write command and its column of the summary.
 struct Fusible {
   const char* titre;
   void (*formulaire)();
   const char* memoire;
+  int octet;          // in the part's table
+  const char* resume; // the summary's head, before the byte or the failure
+  int colonne;        // of the summary
 };
 
-constexpr Fusible fusible_bas = {"LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ", m3,
-                                 "lfuse"};
-constexpr Fusible fusible_haut = {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ", m4,
-                                  "hfuse"};
-constexpr Fusible fusible_etendu = {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ",
-                                    m5, "efuse"};
-constexpr std::array<const char*, 3> memoires_lues = {"lfuse", "hfuse", "efuse"};
-
-// A byte that leaves the chip out of the programmer's reach: named before
-// F1, one line each, in this order.
-struct Avertissement {
-  const Fusible* fusible;
-  int masque;  // the bits that must all be 0
-  const char* texte;
-};
-
-constexpr std::array<Avertissement, 3> avertissements = {{
-    {&fusible_haut, 0x80, " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP "},
-    {&fusible_haut, 0x40, " ATTENTION : DWEN=0 : PLUS DE PROGRAMMATION ISP "},
-    {&fusible_bas, 0x0f, " ATTENTION : CKSEL=0000 : HORLOGE EXTERNE OBLIGATOIRE "},
+constexpr std::array<Fusible, 3> fusibles = {{
+    {"LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ", m3, "lfuse", OCTET_BAS, " BAS : ", 4},
+    {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ", m4, "hfuse", OCTET_HAUT, " HAUT : ", 28},
+    {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ", m5, "efuse", OCTET_ETENDU, " ETENDU : ", 52},
 }};
-constexpr int LIGNE_AVERTISSEMENT = 16;
-
-// The parts whose fuse bits the forms name rightly: elsewhere (ATmega8,
-// ATmega16, 32, 644...) the same bits mean other things.
-constexpr std::array<std::string_view, 12> famille_mx8 = {
-    "m48", "m48p", "m48pb", "m88", "m88p", "m88pb", "m168", "m168p", "m168pb", "m328", "m328p", "m328pb"};
-
-bool de_la_famille(std::string partie) {
-  std::transform(partie.begin(), partie.end(), partie.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (partie.rfind("atmega", 0) == 0) partie = "m" + partie.substr(6);
-  return std::find(famille_mx8.begin(), famille_mx8.end(), partie) != famille_mx8.end();
-}
-
-void avertit(const Fusible& f, const Reglages& r, int octet) {
-  if (!de_la_famille(texte_projet(r, Slot::uc))) return;
-  int ligne = LIGNE_AVERTISSEMENT;
-  for (const Avertissement& a : avertissements)
-    if (a.fusible == &f && (octet & a.masque) == 0) sendung(ROUGE, ligne++, 24, a.texte);
-}
+static_assert(fusibles[OCTET_BAS].octet == OCTET_BAS && fusibles[OCTET_HAUT].octet == OCTET_HAUT &&
+                  fusibles[OCTET_ETENDU].octet == OCTET_ETENDU,
+              "each byte's row at its index");
 
 constexpr const char* INVITE = "  <F1> PROJ OK  <AUTRE>REJET  ";
 constexpr const char* EFFACE_INVITE = "                              ";
 constexpr const char* AIDE = "      F1=VALIDATION             F8=ECHAP               ";
+constexpr const char* AIDE_F2_F3 = "      F2=LIRE LA PUCE           F3=VALEUR D'USINE      ";
+constexpr const char* AIDE_F2 = "      F2=LIRE LA PUCE                                  ";
 constexpr const char* CONFIRME = " <F1> ECRIRE LE BIT FUSIBLE :      <F8> ANNULE ";
+constexpr const char* SANS_ETENDU = " PAS D'OCTET ETENDU SUR CETTE PUCE ";
+constexpr const char* INCONNUE = " BITS NON NOMMES : PUCE INCONNUE ";
+constexpr const char* USINE = " VALEUR D'USINE : ";
+constexpr const char* SUR_LA_PUCE = " SUR LA PUCE : ";
+constexpr const char* IMPOSSIBLE = " LECTURE IMPOSSIBLE ";
+constexpr const char* DOUTEUSE = " LECTURE DOUTEUSE : 0x0 ";
+constexpr const char* LUS = " FUSIBLES LUS SUR LA PUCE ";
+constexpr const char* ECHEC = "ECHEC ";
+constexpr const char* DOUTEUX = "DOUTEUX ";
+constexpr const char* CONTINUER = "  UNE TOUCHE POUR CONTINUER   ";
+// Columns 24 to 78 of a row.
+constexpr const char* EFFACE_LIGNE = "                                                       ";
+
+constexpr int LIGNE_BIT_7 = 4;
+constexpr int COLONNE_NOMS = 24;
+constexpr int LIGNE_MESSAGE = 13;
+constexpr int LIGNE_AVERTISSEMENT = 16;
+constexpr int LIGNE_RESUME = 8;
+
+// A byte that leaves the chip out of the programmer's reach: named before
+// F1, one line each, in this order, wherever the part has a bit of that name.
+struct Regle {
+  std::string_view bit;
+  int valeur;  // the dangerous one
+  const char* texte;
+};
+
+constexpr std::array<Regle, 3> regles = {{
+    {"RSTDISBL", 0, " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP "},
+    {"DWEN", 0, " ATTENTION : DWEN=0 : PLUS DE PROGRAMMATION ISP "},
+    {"SPIEN", 1, " ATTENTION : SPIEN=1 : PLUS DE PROGRAMMATION ISP "},
+}};
+
+// A prefix, then one digit: CKSEL3.
+bool nom_numerote(std::string_view nom, std::string_view prefixe, char dernier) {
+  return nom.size() == prefixe.size() + 1 && nom.substr(0, prefixe.size()) == prefixe && nom.back() >= '0' &&
+         nom.back() <= dernier;
+}
+
+// The bits of a byte that select the clock: CKSELn, or on a part that names
+// none so, SUT_CKSELn or CKSEL_SUTn for n from 0 to 3.
+int bits_horloge(const OctetFusible& o, bool par_cksel) {
+  int masque = 0;
+  for (int n = 0; n < 8; ++n) {
+    const std::string_view nom = o.noms[n];
+    if (par_cksel ? nom_numerote(nom, "CKSEL", '9')
+                  : nom_numerote(nom, "SUT_CKSEL", '3') || nom_numerote(nom, "CKSEL_SUT", '3'))
+      masque |= 1 << n;
+  }
+  return masque;
+}
+
+int nombre_de_bits(int masque) {
+  int n = 0;
+  for (; masque != 0; masque &= masque - 1) ++n;
+  return n;
+}
+
+void avertit(const Partie& partie, const Fusible& f, int octet) {
+  int ligne = LIGNE_AVERTISSEMENT;
+  const OctetFusible& o = partie.fusibles[f.octet];
+  for (const Regle& r : regles) {
+    const int n = bit_nomme(o, r.bit);
+    if (n >= 0 && ((octet >> n) & 1) == r.valeur) sendung(ROUGE, ligne++, COLONNE_NOMS, r.texte);
+  }
+  bool par_cksel = false;
+  for (int b = 0; b < partie.octets; ++b) par_cksel = par_cksel || bits_horloge(partie.fusibles[b], true) != 0;
+  int total = 0;
+  for (int b = 0; b < partie.octets; ++b) total += nombre_de_bits(bits_horloge(partie.fusibles[b], par_cksel));
+  const int horloge = bits_horloge(o, par_cksel);
+  if (horloge == 0 || nombre_de_bits(horloge) != total || (octet & horloge) != 0) return;
+  const std::string texte =
+      " ATTENTION : CKSEL=" + std::string(static_cast<std::size_t>(total), '0') + " : HORLOGE EXTERNE OBLIGATOIRE ";
+  sendung(ROUGE, ligne, COLONNE_NOMS, texte.c_str());
+}
+
+// Bit n's name as the fuse screens write it, 8 characters: a longer name
+// cut to 7 (its first 6 and its digit, or its first 7), the low byte's
+// shorter names after a blank.
+std::string nom_ecrit(const Partie* partie, int octet, int n) {
+  const std::string_view nom = partie != nullptr ? partie->fusibles[octet].noms[n] : std::string_view();
+  if (nom.empty()) return "BIT    " + std::to_string(n);
+  std::string ecrit(nom);
+  if (nom.size() > 8)
+    ecrit = std::isdigit(static_cast<unsigned char>(nom.back())) ? ecrit.substr(0, 6) + nom.back() : ecrit.substr(0, 7);
+  if (octet == OCTET_BAS && ecrit.size() < 8) ecrit = " " + ecrit;
+  ecrit.resize(8, ' ');
+  return ecrit;
+}
+
+// Rows 4 to 11, bit 7 first; the bits of `en_rouge` in pair 3.
+void dessine_noms(const Partie* partie, int octet, int en_rouge) {
+  for (int k = 0; k < 8; ++k) {
+    const int n = 7 - k;
+    const int pair = ((en_rouge >> n) & 1) != 0 ? ROUGE : CYAN;
+    sendung(pair, LIGNE_BIT_7 + k, COLONNE_NOMS, nom_ecrit(partie, octet, n).c_str());
+  }
+}
+
+void message(int pair, const std::string& texte) {
+  sendung(NOIR, LIGNE_MESSAGE, COLONNE_NOMS, EFFACE_LIGNE);
+  sendung(pair, LIGNE_MESSAGE, COLONNE_NOMS, texte.c_str());
+}
+
+// The eight fields hold the bits of a byte, bit 7 first.
+void pose_bits(int octet) {
+  for (int k = 0; k < 8; ++k) p.values[k] = ((octet >> (7 - k)) & 1) != 0 ? '1' : '0';
+  masque();
+}
+
+// The byte a read wrote on standard output, as avrdude writes it with :h
+// (0x62), blanks and line ends after it; none after a failed run.
+std::optional<int> octet_lu(const Lecture& l) {
+  if (!l.reussie || l.octets > l.sortie.size()) return std::nullopt;
+  std::string_view s = l.sortie;
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
+  if (s.size() < 3 || s.size() > 4 || s.substr(0, 2) != "0x") return std::nullopt;
+  int octet = 0;
+  for (char c : s.substr(2)) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    octet = octet * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+  }
+  return octet;
+}
 
 struct Ouverture {
   Reglages reglages;
   bool accepte;
+  const Partie* partie;  // nullptr: a part the table does not hold
 };
 
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
-  Ouverture o{entete_court(ouvre_donnees()), false};
+  Ouverture o{entete_court(ouvre_donnees()), false, nullptr};
   if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
+  o.partie = partie(texte_projet(o.reglages, Slot::uc));
   sendung(ROUGE, 20, 25, INVITE);
   o.accepte = est_valide(touche_plein_ecran());
   sendung(NOIR, 20, 25, EFFACE_INVITE);
   return o;
 }
 
+// F2: the byte read from the chip into the fields, its screen drawn again
+// after the run. The byte taken, if any.
+std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
+  garde_ecran();
+  endscreen();
+  const Lecture l = lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(f.memoire)));
+  rend_ecran_garde();
+  const std::optional<int> octet = octet_lu(l);
+  if (!octet) {
+    message(ROUGE, IMPOSSIBLE);
+    return std::nullopt;
+  }
+  // What the Arduino bootloaders answer to every fuse read.
+  if (*octet == 0) {
+    message(ROUGE, DOUTEUSE);
+    return std::nullopt;
+  }
+  pose_bits(*octet);
+  message(BLEU, SUR_LA_PUCE + octet_hexa(*octet) + " ");
+  return octet;
+}
+
 int ecrit_fusible(const Fusible& f) {
   const std::optional<Ouverture> o = ouvre();
   if (!o || !o->accepte) return 0;
+  if (!a_l_octet(o->partie, f.octet)) {
+    sendung(ROUGE, 20, 25, SANS_ETENDU);
+    touche_plein_ecran();
+    return 0;
+  }
+  const int usine = o->partie != nullptr ? o->partie->fusibles[f.octet].usine : -1;
   sendung(CYAN, 2, 24, f.titre);
   sendung(CYAN, 14, 24, AIDE);
+  sendung(CYAN, 15, 24, usine >= 0 ? AIDE_F2_F3 : AIDE_F2);
   init(60, ' ');
   f.formulaire();
+  dessine_noms(o->partie, f.octet, 0);
+  if (o->partie == nullptr) sendung(ROUGE, 12, COLONNE_NOMS, INCONNUE);
   masque();
-  if (verif() != 0) return 0;
+  std::optional<int> lu;  // the last byte read from the chip
+  for (;;) {
+    const int r = verif({true, usine >= 0});
+    if (r == 0) break;
+    if (r == ABANDON) return 0;
+    if (r == VALEUR_USINE) {
+      pose_bits(usine);
+      message(BLEU, USINE + octet_hexa(usine) + " ");
+    } else if (const std::optional<int> octet = lit_la_puce(*o, f)) {
+      lu = octet;
+    }
+  }
   const int octet = bintoint(p.values);
   sendung(CYAN, 14, 24, CONFIRME);
+  sendung(NOIR, 15, 24, EFFACE_LIGNE);
+  if (lu) dessine_noms(o->partie, f.octet, octet ^ *lu);
   sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
-  avertit(f, o->reglages, octet);
+  if (o->partie != nullptr) avertit(*o->partie, f, octet);
   if (!est_valide(touche_plein_ecran())) return 0;
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
-  touche_plein_ecran();
+  // The last chance to refuse the write.
+  if (touche_plein_ecran().action == Action::annule) return 0;
   passe_la_main(v, true);
   return 0;
 }
 
+// What one read of LIRE FUSIBLES gave.
+enum class Resultat { pas_lu, echec, douteux, lu };
+struct Releve {
+  Resultat resultat = Resultat::pas_lu;
+  int octet = 0;
+};
+
+void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
+  const std::string tete = f.resume;
+  switch (r.resultat) {
+    case Resultat::pas_lu:
+      return;
+    case Resultat::echec:
+      return sendung(ROUGE, LIGNE_RESUME, f.colonne, (tete + ECHEC).c_str());
+    case Resultat::douteux:
+      return sendung(ROUGE, LIGNE_RESUME, f.colonne, (tete + DOUTEUX).c_str());
+    case Resultat::lu:
+      break;
+  }
+  sendung(BLEU, LIGNE_RESUME, f.colonne, (tete + octet_hexa(r.octet) + " ").c_str());
+  for (int k = 0; k < 8; ++k) {
+    const int n = 7 - k;
+    const int ligne = LIGNE_RESUME + 1 + k;
+    sendung(CYAN, ligne, f.colonne, nom_ecrit(partie, f.octet, n).c_str());
+    const bool un = ((r.octet >> n) & 1) != 0;
+    sendung(un ? NOIR : ROUGE, ligne, f.colonne + 9, un ? "1" : "0");
+  }
+}
+
+Releve releve(const Lecture& l) {
+  const std::optional<int> octet = octet_lu(l);
+  if (!octet) return {Resultat::echec, 0};
+  return {*octet == 0 ? Resultat::douteux : Resultat::lu, *octet};
+}
+
 }  // namespace
 
-int lbyte() { return ecrit_fusible(fusible_bas); }
-int hbyte() { return ecrit_fusible(fusible_haut); }
-int ebyte() { return ecrit_fusible(fusible_etendu); }
+int lbyte() { return ecrit_fusible(fusibles[OCTET_BAS]); }
+int hbyte() { return ecrit_fusible(fusibles[OCTET_HAUT]); }
+int ebyte() { return ecrit_fusible(fusibles[OCTET_ETENDU]); }
 
 int lirebyte() {
   const std::optional<Ouverture> o = ouvre();
   if (!o) return 0;
   endscreen();
   if (!o->accepte) return 0;
-  for (const char* memoire : memoires_lues)
-    execute(vecteur(o->reglages, mot_fusible_lu(memoire)), true);
+  std::array<Releve, fusibles.size()> releves{};
+  bool un_octet = false;
+  for (const Fusible& f : fusibles) {
+    if (!a_l_octet(o->partie, f.octet)) break;
+    const Lecture l = lit_par_avrdude(vecteur(o->reglages, mot_fusible_lu(f.memoire)));
+    releves[f.octet] = releve(l);
+    un_octet = un_octet || releves[f.octet].resultat != Resultat::echec;
+    if (l.arret) break;
+  }
+  if (!un_octet) return 0;
+  newscreen();
+  sendung(CYAN, 2, 24, LUS);
+  redessine_entete_court(o->reglages);
+  for (const Fusible& f : fusibles)
+    if (a_l_octet(o->partie, f.octet)) dessine_colonne(o->partie, f, releves[f.octet]);
+  sendung(ROUGE, 20, 25, CONTINUER);
+  touche_plein_ecran();
   return 0;
 }
 

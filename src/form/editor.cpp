@@ -73,7 +73,7 @@ void tape(FormRecord& f, Editeur& e, char c, Effet& fx) {
 
 }  // namespace
 
-Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
+Effet pas_editeur(FormRecord& f, Editeur& e, Touche t, TouchesEnPlus en_plus) {
   Effet fx;
   const bool dernier_champ = e.n == f.field_count - 1;
   Action a = t.action;
@@ -126,9 +126,14 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
     case Action::annule:
       fx.resultat = ABANDON;
       break;
+    case Action::autre_choix:
+      if (en_plus.lire_puce) fx.resultat = LIRE_PUCE;
+      break;
+    case Action::valeur_usine:
+      if (en_plus.valeur_usine) fx.resultat = VALEUR_USINE;
+      break;
     case Action::entree:
     case Action::tabulation:
-    case Action::autre_choix:
     case Action::autre:
       break;
   }
@@ -136,11 +141,11 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t) {
 }
 
 std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
-                     std::int32_t start_col) {
+                     std::int32_t start_col, TouchesEnPlus en_plus) {
   position(row, start_col);
   Editeur e{field, col, pos};
   for (;;) {
-    const Effet fx = pas_editeur(p, e, touche_plein_ecran());
+    const Effet fx = pas_editeur(p, e, touche_plein_ecran(), en_plus);
     if (fx.redessine)
       sendung_n(p.value_pair, p.row[e.n], p.value_col[e.n], p.values + p.value_start[e.n],
                 p.value_end[e.n] - p.value_start[e.n]);
@@ -161,12 +166,12 @@ int premier_champ_invalide() {
   return courant;
 }
 
-std::int32_t verif() {
+std::int32_t verif(TouchesEnPlus en_plus) {
   int courant = 0;
   for (;;) {
     const int r = lirecla(courant, p.value_col[courant], p.value_start[courant], p.row[courant],
-                          p.value_col[courant]);
-    if (r == ABANDON) return ABANDON;
+                          p.value_col[courant], en_plus);
+    if (r != VALIDE) return r;
     courant = premier_champ_invalide();
     if (courant < 0) return 0;
   }

@@ -58,6 +58,14 @@ void masque();
 // Results of the editor and of validation.
 inline constexpr int VALIDE = 67;
 inline constexpr int ABANDON = -1;
+// In a form that gives them a meaning (a fuse form), F2 and F3 end editing
+// with results of their own; elsewhere they are keys without meaning.
+inline constexpr int LIRE_PUCE = 2;
+inline constexpr int VALEUR_USINE = 3;
+struct TouchesEnPlus {
+  bool lire_puce = false;
+  bool valeur_usine = false;
+};
 
 // Editor state during one call of lirecla.
 struct Editeur {
@@ -77,11 +85,13 @@ struct Effet {
 };
 
 // Applies one key to the editor state and the record's values; draws nothing.
-Effet pas_editeur(FormRecord& f, Editeur& e, Touche t);
+Effet pas_editeur(FormRecord& f, Editeur& e, Touche t, TouchesEnPlus en_plus = {});
 
 std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
-                     std::int32_t start_col);
-std::int32_t verif();
+                     std::int32_t start_col, TouchesEnPlus en_plus = {});
+// 0 once validated, ABANDON for F8, or the result of a key `en_plus` lets
+// end editing, at once and with no field tested.
+std::int32_t verif(TouchesEnPlus en_plus = {});
 
 // Index of the lowest-numbered field failing its type, or -1.
 int premier_champ_invalide();

@@ -27,22 +27,12 @@ void charge_modele(const char* texte, const std::array<Champ, N>& champs, int va
   p.label_pair = label_pair;
 }
 
-using NomsDeBits = std::array<const char*, 8>;
-
-constexpr NomsDeBits bits_bas = {" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ",
-                                 " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "};
-constexpr NomsDeBits bits_haut = {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ",
-                                  "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "};
-constexpr NomsDeBits bits_etendu = {"BIT    7", "BIT    6", "BIT    5", "BIT    4",
-                                    "BIT    3", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "};
-
-constexpr int LIGNE_BIT_7 = 4;
-
-void modele_fusible(const NomsDeBits& noms) {
+// The bit names beside the fields are the part's, drawn by the fuse
+// command: the three forms are one.
+void modele_fusible() {
   std::array<Champ, 8> champs{};
-  for (int k = 0; k < 8; ++k) champs[k] = {LIGNE_BIT_7 + k, 32, 1};
+  for (int k = 0; k < 8; ++k) champs[k] = {4 + k, 32, 1};
   charge_modele(" 1 1 1 1 1 1 1 1", champs, ROUGE, CYAN);
-  for (int k = 0; k < 8; ++k) sendung(CYAN, LIGNE_BIT_7 + k, 24, noms[k]);
 }
 
 }  // namespace
@@ -64,9 +54,9 @@ void m6() {
   charge_modele(" ID AVRDUDE : 3", champs, CYAN, BLEU);
 }
 
-void m3() { modele_fusible(bits_bas); }
-void m4() { modele_fusible(bits_haut); }
-void m5() { modele_fusible(bits_etendu); }
+void m3() { modele_fusible(); }
+void m4() { modele_fusible(); }
+void m5() { modele_fusible(); }
 
 std::int32_t bintoint(const char* bits) {
   std::int32_t octet = 0;

@@ -15,7 +15,7 @@ struct Liaison {
 };
 
 // Every key the program knows, and what it asks for: one row a binding.
-constexpr std::array<Liaison, 16> liaisons = {{
+constexpr std::array<Liaison, 17> liaisons = {{
     {KEY_UP, Action::haut},
     {KEY_DOWN, Action::bas},
     {KEY_LEFT, Action::gauche},
@@ -30,6 +30,7 @@ constexpr std::array<Liaison, 16> liaisons = {{
     {KEY_F(1), Action::valide},
     {KEY_F(8), Action::annule},
     {KEY_F(2), Action::autre_choix},
+    {KEY_F(3), Action::valeur_usine},
     {'\n', Action::entree},
     {'\t', Action::tabulation},
 }};

@@ -50,5 +50,8 @@ void annonce(std::string_view texte, Ton ton);
 // while the tool ran is dropped first, and Ctrl-C or Ctrl-\ there is a key
 // like any other.
 void touche_hors_ecran();
+// The same wait, and whether that key asks to stop: F8 (the terminal's kf8
+// bytes) or a lone Escape.
+bool touche_hors_ecran_arret();
 
 }  // namespace quilbex

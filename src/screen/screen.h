@@ -27,6 +27,10 @@ int ligne_de_repos();
 
 void newscreen();
 void endscreen();
+// The screen as it stands kept, and drawn again, cursor included, in
+// full-screen mode entered again once a tool has had the terminal.
+void garde_ecran();
+void rend_ecran_garde();
 void clrscr();
 void makepal();
 void sendung(int pair, int row, int col, const char* text);

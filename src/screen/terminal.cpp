@@ -269,6 +269,29 @@ void endscreen() {
   etat = Etat::quitte;
 }
 
+// A pad of its own, apart from the copy that every key wait takes.
+namespace {
+WINDOW* gardee = nullptr;
+int gardee_ligne = 0, gardee_colonne = 0;
+}  // namespace
+
+void garde_ecran() {
+  if (gardee != nullptr) delwin(gardee);
+  gardee = newpad(LINES, COLS);
+  if (gardee == nullptr) return;
+  copywin(stdscr, gardee, 0, 0, 0, 0, LINES - 1, COLS - 1, FALSE);
+  getyx(stdscr, gardee_ligne, gardee_colonne);
+}
+
+void rend_ecran_garde() {
+  newscreen();
+  if (gardee == nullptr) return;
+  const int lignes = std::min(getmaxy(gardee), LINES), colonnes = std::min(getmaxx(gardee), COLS);
+  copywin(gardee, stdscr, 0, 0, 0, 0, lignes - 1, colonnes - 1, FALSE);
+  wmove(stdscr, std::min(gardee_ligne, LINES - 1), std::min(gardee_colonne, COLS - 1));
+  wrefresh(stdscr);
+}
+
 void oublie_les_touches() { flushinp(); }
 
 void fin_terminal() {

@@ -28,17 +28,26 @@ constexpr std::array<LigneEntete, 2> lignes_courtes = {{
     {6, " UC: ", 51, Slot::uc},
 }};
 
-template <std::size_t N>
-Reglages entete(const Donnees& d, const std::array<LigneEntete, N>& lignes) {
-  Reglages r;
-  r.programmateur = lit_programmateur(d);
+void dessine_programmateur(const Reglages& r) {
   sendung(NOIR, 4, COLONNE, "PROGRAMMATEUR : ");
   sendung(NOIR, 4, 61, id_programmateur(r).c_str());
-  r.projet = lit_projet(d);
+}
+
+template <std::size_t N>
+void dessine_projet(const Reglages& r, const std::array<LigneEntete, N>& lignes) {
   for (const LigneEntete& l : lignes) {
     sendung(NOIR, l.row, COLONNE, l.label);
     sendung(NOIR, l.row, l.value_col, texte_projet(r, l.slot).c_str());
   }
+}
+
+template <std::size_t N>
+Reglages entete(const Donnees& d, const std::array<LigneEntete, N>& lignes) {
+  Reglages r;
+  r.programmateur = lit_programmateur(d);
+  dessine_programmateur(r);
+  r.projet = lit_projet(d);
+  dessine_projet(r, lignes);
   return r;
 }
 
@@ -47,5 +56,10 @@ Reglages entete(const Donnees& d, const std::array<LigneEntete, N>& lignes) {
 Reglages entete_complet(const Donnees& d) { return entete(d, lignes_completes); }
 Reglages entete_court(const Donnees& d) { return entete(d, lignes_courtes); }
 void sendung_projet(const Donnees& d) { entete_complet(d); }
+
+void redessine_entete_court(const Reglages& r) {
+  dessine_programmateur(r);
+  dessine_projet(r, lignes_courtes);
+}
 
 }  // namespace quilbex

@@ -100,5 +100,7 @@ std::string texte_projet(const Reglages& r, Slot slot);
 Reglages entete_complet(const Donnees& d);
 Reglages entete_court(const Donnees& d);
 void sendung_projet(const Donnees& d);
+// The short header again, from settings already read.
+void redessine_entete_court(const Reglages& r);
 
 }  // namespace quilbex

@@ -115,25 +115,82 @@ struct Fin {
   int valeur;
 };
 
-// A child's end waited for without reaping it.
+// Whether the child has ended, without reaping it: the fatal-signal handler
+// may still have to, and its status stays for the wait that reaps it.
+bool a_fini(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 void attend_sans_recolter(pid_t pid) {
   siginfo_t info{};
   while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
   }
 }
 
-// The fatal-signal handler knows the tool from its start to its reaping,
-// so that it never signals a process that is not ours.
-Fin lance(const char* const* argv) {
+// What came on a tool's standard output, when it goes through a pipe.
+struct Capture {
+  std::string debut;  // its first SORTIE_GARDEE bytes
+  std::size_t octets = 0;
+};
+
+// One read of the pipe, copied to the terminal; false at its end.
+bool recoit(int tube, Capture& capture) {
+  char bloc[4096];
+  const ssize_t n = read(tube, bloc, sizeof bloc);
+  if (n < 0) return errno == EINTR || errno == EAGAIN;
+  if (n == 0) return false;
+  ecrit_tout(STDOUT_FILENO, bloc, static_cast<std::size_t>(n));
+  const std::size_t place = SORTIE_GARDEE - std::min(SORTIE_GARDEE, capture.debut.size());
+  capture.debut.append(bloc, std::min(place, static_cast<std::size_t>(n)));
+  capture.octets += static_cast<std::size_t>(n);
+  return true;
+}
+
+bool a_lire(int tube) {
+  struct pollfd pfd {tube, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0;
+}
+
+// The pipe copied while the tool runs, then what it still holds: a child of
+// the tool that keeps the pipe open does not hold the run. The end is seen
+// through a pidfd, or, on a kernel without one, by looking every tenth of a
+// second.
+void recopie(pid_t pid, int tube, Capture& capture) {
+  const int fin = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  bool ouvert = true;
+  while (!a_fini(pid)) {
+    std::array<struct pollfd, 2> attente = {{{ouvert ? tube : -1, POLLIN, 0}, {fin, POLLIN, 0}}};
+    const int pret = poll(attente.data(), attente.size(), fin >= 0 ? -1 : 100);
+    if (pret > 0 && attente[0].revents != 0) ouvert = recoit(tube, capture);
+  }
+  while (ouvert && a_lire(tube)) ouvert = recoit(tube, capture);
+  if (fin >= 0) close(fin);
+}
+
+// The tool run with no shell, its standard output through a pipe when
+// `capture` is given. The fatal-signal handler knows the tool from its
+// start to its reaping, so that it never signals a process that is not ours.
+Fin lance(const char* const* argv, Capture* capture = nullptr) {
   SignauxIgnores pendant_le_programme;
   Attributs attributs;
-  pid_t pid;
+  std::array<int, 2> tube = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (capture != nullptr && pipe2(tube.data(), O_CLOEXEC) == 0)
+    posix_spawn_file_actions_adddup2(&actions, tube[1], STDOUT_FILENO);
+  pid_t pid = -1;
+  int refus;
   {
     SignauxRetenus retenus;
-    if (posix_spawnp(&pid, argv[0], nullptr, &attributs.a, const_cast<char* const*>(argv), environ) != 0)
-      return {Fin::Genre::introuvable, 0};
-    retient_outil(pid);
+    refus = posix_spawnp(&pid, argv[0], &actions, &attributs.a, const_cast<char* const*>(argv), environ);
+    if (refus == 0) retient_outil(pid);
   }
+  posix_spawn_file_actions_destroy(&actions);
+  if (tube[1] >= 0) close(tube[1]);
+  if (refus == 0 && tube[0] >= 0) recopie(pid, tube[0], *capture);
+  if (tube[0] >= 0) close(tube[0]);
+  if (refus != 0) return {Fin::Genre::introuvable, 0};
   attend_sans_recolter(pid);
   int status;
   {
@@ -171,14 +228,14 @@ void dit_la_fin(const Fin& fin) {
   }
 }
 
-Fin lance_avrdude(const Vecteur& v) {
+Fin lance_avrdude(const Vecteur& v, Capture* capture = nullptr) {
   const std::string ligne = "$ " + ligne_shell(v) + "\n";
   std::fputs(ligne.c_str(), stdout);
   std::fflush(stdout);
   std::array<const char*, 10> argv{};
   for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
   ModesPassation modes(Phase::outil);
-  return lance(argv.data());
+  return lance(argv.data(), capture);
 }
 
 bool mot_sans_guillemets(std::string_view mot) {
@@ -242,13 +299,6 @@ long reste_ms(Horloge::time_point limite) {
   return std::max<long>(0, static_cast<long>(reste.count()));
 }
 
-// Whether the child has ended, without reaping it: its status stays for
-// the wait that follows the kill of its group.
-bool a_fini(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
-
 // The query under way: the pipe of avrdude's output, its process and,
 // where the kernel has them, a descriptor that tells its end.
 struct Question {
@@ -272,15 +322,15 @@ struct Question {
 
 // One read of the pipe: false once it gives no more (closed, or nothing
 // there without waiting), and the bound passed says so.
-enum class Lecture { encore, fermee, vide, pleine };
-Lecture lit_un_bloc(Question& q) {
+enum class Bloc { encore, fermee, vide, pleine };
+Bloc lit_un_bloc(Question& q) {
   char bloc[65536];
   const ssize_t n = read(q.tube, bloc, sizeof bloc);
-  if (n < 0) return errno == EINTR ? Lecture::encore : errno == EAGAIN ? Lecture::vide : Lecture::fermee;
-  if (n == 0) return Lecture::fermee;
-  if (q.sortie.size() + static_cast<std::size_t>(n) > REPONSE_MAX) return Lecture::pleine;
+  if (n < 0) return errno == EINTR ? Bloc::encore : errno == EAGAIN ? Bloc::vide : Bloc::fermee;
+  if (n == 0) return Bloc::fermee;
+  if (q.sortie.size() + static_cast<std::size_t>(n) > REPONSE_MAX) return Bloc::pleine;
   q.sortie.append(bloc, static_cast<std::size_t>(n));
-  return Lecture::encore;
+  return Bloc::encore;
 }
 
 // What avrdude left in the pipe when it ended: a child of its own that
@@ -288,9 +338,9 @@ Lecture lit_un_bloc(Question& q) {
 Reponse vide_le_tube(Question& q) {
   fcntl(q.tube, F_SETFL, fcntl(q.tube, F_GETFL) | O_NONBLOCK);
   for (;;) {
-    const Lecture l = lit_un_bloc(q);
-    if (l == Lecture::pleine) return Reponse::trop_longue;
-    if (l != Lecture::encore) return Reponse::lue;
+    const Bloc l = lit_un_bloc(q);
+    if (l == Bloc::pleine) return Reponse::trop_longue;
+    if (l != Bloc::encore) return Reponse::lue;
   }
 }
 
@@ -304,9 +354,9 @@ Reponse lit_reponse(Question& q, const Veille* veille) {
     const int pret = poll(fds.data(), fds.size(), static_cast<int>(q.fin >= 0 ? reste : std::min(reste, 10L)));
     if (pret < 0 && errno != EINTR) return Reponse::muette;
     if (fds[0].revents != 0) {
-      const Lecture l = lit_un_bloc(q);
-      if (l == Lecture::pleine) return Reponse::trop_longue;
-      if (l == Lecture::fermee) return Reponse::lue;
+      const Bloc l = lit_un_bloc(q);
+      if (l == Bloc::pleine) return Reponse::trop_longue;
+      if (l == Bloc::fermee) return Reponse::lue;
       continue;
     }
     if (a_fini(q.pid)) return vide_le_tube(q);
@@ -409,6 +459,16 @@ void execute(const Vecteur& v, bool efface) {
 void passe_la_main(const Vecteur& v, bool efface) {
   endscreen();
   execute(v, efface);
+}
+
+Lecture lit_par_avrdude(const Vecteur& v) {
+  Passation passation;
+  lance_clear();
+  Capture capture;
+  const Fin fin = lance_avrdude(v, &capture);
+  dit_la_fin(fin);
+  const bool reussie = fin.genre == Fin::Genre::sortie && fin.valeur == 0;
+  return {reussie, capture.debut, capture.octets, touche_hors_ecran_arret()};
 }
 
 }  // namespace quilbex

@@ -65,4 +65,18 @@ void execute(const Vecteur& v, bool efface);
 // Leaves full-screen mode first.
 void passe_la_main(const Vecteur& v, bool efface);
 
+// A fuse read, full-screen mode already left, framed as `execute` frames a
+// run after clear: avrdude's standard output goes through a pipe, copied to
+// the terminal as it comes, until avrdude has ended and the pipe holds
+// nothing more (a child of avrdude that keeps it open does not hold the
+// run). The first SORTIE_GARDEE bytes of it are kept.
+inline constexpr std::size_t SORTIE_GARDEE = 64;
+struct Lecture {
+  bool reussie;        // avrdude ended with status 0
+  std::string sortie;  // the first SORTIE_GARDEE bytes of its standard output
+  std::size_t octets;  // how many bytes it wrote there in all
+  bool arret;          // the key after it was F8 or a lone Escape
+};
+Lecture lit_par_avrdude(const Vecteur& v);
+
 }  // namespace quilbex

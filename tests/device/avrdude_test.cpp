@@ -180,6 +180,39 @@ TEST_F(RealAvrdude, WriteFusesBitByBitThenReadAllThree) {
     ASSERT_TRUE(t->wait_reading(60000));
     t->type("x");
   }
+  // What the chip holds, decoded with the ATmega328P's names.
+  Grid summary = Grid::literal(
+      {"", "", "                         FUSIBLES LUS SUR LA PUCE", "", "", "", "", "",
+       "     BAS : 0xe2              HAUT : 0xd8             ETENDU : 0xff",
+       "     CKDIV8  1              RSTDISBL 1              BIT    7 1",
+       "     CKOUT   1              DWEN     1              BIT    6 1",
+       "     SUT1    1              SPIEN    0              BIT    5 1",
+       "     SUT0    0              WDTON    1              BIT    4 1",
+       "     CKSEL3  0              EESAVE   1              BIT    3 1",
+       "     CKSEL2  0              BOOTSZ1  0              BODLEV2  1",
+       "     CKSEL1  1              BOOTSZ0  0              BODLEV1  1",
+       "     CKSEL0  0              BOOTRST  0              BODLEV0  1",
+       "", "", "",
+       "                           UNE TOUCHE POUR CONTINUER"},
+      {"", "", "22222222222222222222222244444444444444444444444444", "", "", "", "", "",
+       "2222111111111111222222222222111111111111122222222222111111111111111",
+       "222244444444222222222222222244444444222222222222222244444444",
+       "222244444444222222222222222244444444222222222222222244444444",
+       "222244444444222222222222222244444444232222222222222244444444",
+       "222244444444232222222222222244444444222222222222222244444444",
+       "222244444444232222222222222244444444222222222222222244444444",
+       "222244444444232222222222222244444444232222222222222244444444",
+       "222244444444222222222222222244444444232222222222222244444444",
+       "222244444444232222222222222244444444232222222222222244444444",
+       "", "", "",
+       "2222222222222222222222222333333333333333333333333333333"},
+      '2');
+  summary.put(4, 45, "PROGRAMMATEUR : stk500v1", '2');
+  summary.put(5, 45, " PORT : " + emu.address(), '2');
+  summary.put(6, 45, " UC: ", '2');
+  summary.put(6, 51, "m328p", '2');
+  ASSERT_TRUE(t->screen_is(summary));
+  t->type("x");
   ASSERT_TRUE(t->screen_is(main_screen(1)));
   const std::string out = t->output.substr(from);
   const std::size_t low = out.find("0xe2"), high = out.find("0xd8"), ext = out.find("0xff");

@@ -12,9 +12,14 @@
 // $FAKE_LIST_FIFO, only once that FIFO has been written and closed; with
 // $FAKE_LIST_FLOOD, 100 MiB of list; with $FAKE_LIST_THEN=close, it closes
 // its output and lives on, =orphan, it exits leaving a child that holds
-// its output open (its pid in $FAKE_LOG.orphan), =N, it is killed by signal N once the list is out.
-// $FAKE_IGNORE lists the signals (numbers, comma-separated) that avrdude
-// ignores while it runs.
+// its output open (its pid in $FAKE_LOG.orphan), =N, it is killed by
+// signal N once the list is out. $FAKE_IGNORE lists the signals (numbers,
+// comma-separated) that avrdude ignores while it runs. Given -U
+// MEMORY:..., avrdude takes $FAKE_STATUS_MEMORY over $FAKE_STATUS and, with
+// $FAKE_OUT_MEMORY set, writes its own line on standard error and then that
+// text (\n for a line end) on standard output, as avrdude writes a byte it
+// reads; with $FAKE_LINGER, a child of its own keeps standard output open
+// until that FIFO has been written and closed.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -25,6 +30,34 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// $NAME_MEMORY, where the last argument is MEMORY:...
+const char* per_memory(const char* name, int argc, char** argv) {
+  if (argc < 2) return nullptr;
+  const std::string word = argv[argc - 1];
+  return std::getenv((std::string(name) + "_" + word.substr(0, word.find(':'))).c_str());
+}
+
+void write_unescaped(const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (c[0] == '\\' && c[1] == 'n') {
+      std::fputc('\n', stdout);
+      ++c;
+    } else {
+      std::fputc(*c, stdout);
+    }
+  }
+}
+
+void wait_for_fifo(const char* fifo) {
+  if (std::FILE* f = std::fopen(fifo, "r")) {
+    while (std::fgetc(f) != EOF) {
+    }
+    std::fclose(f);
+  }
+}
 
 // How avrdude ends once its list is out: as the real one, with status 1,
 // or as FAKE_LIST_THEN says.
@@ -54,6 +87,8 @@ int then(const char* how) {
   return 1;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
   const char* slash = std::strrchr(argv[0], '/');
   const char* name = slash ? slash + 1 : argv[0];
@@ -69,13 +104,7 @@ int main(int argc, char** argv) {
     }
   }
   if (argc == 3 && std::strcmp(argv[1], "-c") == 0 && std::strcmp(argv[2], "?") == 0) {
-    if (const char* fifo = std::getenv("FAKE_LIST_FIFO")) {
-      if (std::FILE* f = std::fopen(fifo, "r")) {
-        while (std::fgetc(f) != EOF) {
-        }
-        std::fclose(f);
-      }
-    }
+    if (const char* fifo = std::getenv("FAKE_LIST_FIFO")) wait_for_fifo(fifo);
     if (std::getenv("FAKE_LIST_FLOOD")) {
       static char line[1024];
       std::memset(line, ' ', sizeof line);
@@ -87,8 +116,7 @@ int main(int argc, char** argv) {
       std::fputs(list, stderr);
       return then(std::getenv("FAKE_LIST_THEN"));
     }
-    std::fputs(
-               "  arduino            = Arduino for bootloader using STK500 v1 protocol\n"
+    std::fputs("  arduino            = Arduino for bootloader using STK500 v1 protocol\n"
                "  stk500v1           = Atmel STK500 version 1.x firmware\n"
                "  usbasp             = USBasp, http://www.fischl.de/usbasp/\n"
                "  avrispmkII         = Atmel AVR ISP mkII\n"
@@ -118,16 +146,18 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(name, "clear") == 0) std::fputs("\x1b[H\x1b[2J", stdout);
   const bool sans_fin = std::getenv("FAKE_NO_NEWLINE") && std::strcmp(name, "avrdude") == 0;
-  std::printf(sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
+  const char* out = std::strcmp(name, "avrdude") == 0 ? per_memory("FAKE_OUT", argc, argv) : nullptr;
+  std::fprintf(out ? stderr : stdout, sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
+  std::fflush(stderr);
+  if (out) write_unescaped(out);
   std::fflush(stdout);
-  // A tool that blocks until the test writes to this FIFO and closes it.
-  if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) {
-    if (std::FILE* f = std::fopen(fifo, "r")) {
-      while (std::fgetc(f) != EOF) {
-      }
-      std::fclose(f);
-    }
+  if (const char* fifo = std::getenv("FAKE_LINGER"); fifo && std::strcmp(name, "avrdude") == 0 && fork() == 0) {
+    alarm(60);  // never left behind for long, whatever the test does
+    wait_for_fifo(fifo);
+    _exit(0);
   }
+  // A tool that blocks until the test writes to this FIFO and closes it.
+  if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) wait_for_fifo(fifo);
   if (std::getenv("FAKE_SIGINT") && std::strcmp(name, "avrdude") == 0) {
     signal(SIGINT, SIG_DFL);
     raise(SIGINT);
@@ -135,6 +165,7 @@ int main(int argc, char** argv) {
   // A tool that runs until the operator stops it, as with Ctrl-C.
   if (std::getenv("FAKE_WAIT") && std::strcmp(name, "avrdude") == 0) pause();
   if (std::getenv("FAKE_NONBLOCK")) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
-  const char* status = std::getenv("FAKE_STATUS");
+  const char* status = std::strcmp(name, "avrdude") == 0 ? per_memory("FAKE_STATUS", argc, argv) : nullptr;
+  if (status == nullptr) status = std::getenv("FAKE_STATUS");
   return status ? std::atoi(status) : 0;
 }

@@ -106,6 +106,34 @@ TEST(Editor, KeySequences) {
   }
 }
 
+// F2 and F3 end editing only in a form that gives them a meaning, each
+// apart; the cursor and the values stay.
+TEST(Editor, F2AndF3EndEditingWhereTheFormLetsThem) {
+  const Touche F3{Action::valeur_usine};
+  struct Case {
+    TouchesEnPlus en_plus;
+    Touche key;
+    int result;
+  };
+  const Case cases[] = {
+      {{}, F2, 0},
+      {{}, F3, 0},
+      {{true, false}, F2, LIRE_PUCE},
+      {{true, false}, F3, 0},
+      {{false, true}, F2, 0},
+      {{false, true}, F3, VALEUR_USINE},
+      {{true, true}, F3, VALEUR_USINE},
+  };
+  for (const Case& c : cases) {
+    small_form("abcdwxyz1");
+    Editeur e = at(1, 2);
+    const Effet fx = pas_editeur(p, e, c.key, c.en_plus);
+    EXPECT_EQ(fx.resultat, c.result);
+    EXPECT_EQ(e.pos, at(1, 2).pos);
+    EXPECT_EQ(std::string(p.values, 9), "abcdwxyz1");
+  }
+}
+
 TEST(Editor, EffectsSayWhatToDraw) {
   small_form("abc wxyz1");
   Editeur e = at(0, 3);

@@ -30,6 +30,23 @@ TEST(Templates, ProjectFormsPlaceTheirFields) {
   EXPECT_EQ(p.value_end[0], 14);
 }
 
+TEST(Templates, TheThreeFuseFormsAreEightOneBitFields) {
+  for (void (*form)() : {m3, m4, m5}) {
+    form();
+    calculmq();
+    EXPECT_STREQ(p.mask, " 1 1 1 1 1 1 1 1");
+    ASSERT_EQ(p.field_count, 8);
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_EQ(p.row[k], 4 + k);
+      EXPECT_EQ(p.value_col[k], 33);
+      EXPECT_EQ(p.value_start[k], k);
+      EXPECT_EQ(p.field_type[k], 1);
+    }
+    EXPECT_EQ(p.value_pair, 3);
+    EXPECT_EQ(p.label_pair, 4);
+  }
+}
+
 TEST(Bintoint, FirstCharacterIsTheMostSignificantBit) {
   struct Case {
     const char* bits;

@@ -48,7 +48,9 @@ TEST(EditingKeys, EnterAndTabGoOnAsDown) {
   choose(t, 1);
   ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
   const std::pair<const char*, int> steps[] = {{"p", 6}, {"p.hex", 8}, {"usb", 10}};
-  for (const auto& [text, row] : steps) {
+  for (const auto& step : steps) {
+    const char* text = step.first;
+    const int row = step.second;
     t.type(text);
     t.type(row == 8 ? "\t" : "\r");
     EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == 50; })) << t.dump();
@@ -89,7 +91,7 @@ TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
       {"fuse form", [](Terminal& t) {
          choose(t, 6);
          t.key("kf1");
-         ASSERT_TRUE(t.wait_text(4, 24, " CKDIV8 "));
+         ASSERT_TRUE(t.wait_text(4, 24, "BODLEVEL"));
        }},
       {"memory prompt", [](Terminal& t) {
          choose(t, 3);

@@ -38,7 +38,7 @@ TEST(TwentyFourRows, EveryScreenFitsAndTheMenusParkOnTheLastRow) {
     ASSERT_TRUE(t.wait_text(16, 24, " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP "));
     ASSERT_TRUE(t.wait_text(23, 1, "avrdude -c dapa -P usb -p m168 -U hfuse:w:0x30:m"));
     EXPECT_EQ(t.row_pairs(23).substr(1, 48), std::string(48, '3'));
-    t.key("kf8");  // any key goes on to the run
+    t.type("x");  // any key but F8 or Escape goes on to the run
     ASSERT_TRUE(t.wait_until([&] { return t.output.find(" REUSSI : ") != std::string::npos; }));
     ASSERT_TRUE(t.wait_reading());
     t.type("x");

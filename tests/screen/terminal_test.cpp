@@ -347,13 +347,11 @@ TEST(ToolRun, KeysTypedDuringARunAreNotTheKeyThatEndsIt) {
     EXPECT_TRUE(t.wait_text(row, 0, "FAKE avrdude RAN")) << "the output stays until a key comes after it";
     EXPECT_EQ(box.runs().size(), entry == 3 ? 1u : 2u);
     t.type("x");
-    if (entry == 10) {
-      for (int run = 2; run <= 3; ++run) {
-        ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2u * run; }));
-        t.signal_children(SIGTERM);
-        ASSERT_TRUE(t.wait_reading());
-        t.type("x");
-      }
+    if (entry == 10) {  // the ATmega8's high byte after its low byte
+      ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 4u; }));
+      t.signal_children(SIGTERM);
+      ASSERT_TRUE(t.wait_reading());
+      t.type("x");
     }
     ASSERT_TRUE(t.screen_is(main_screen(1)));
     ASSERT_TRUE(t.wait_reading());

@@ -99,7 +99,7 @@ TEST(ToolFrame, EachFuseReadNamesItsByteAndSaysHowItEnded) {
   settings(box);
   Terminal t(box);
   run_entry(t, 10);
-  for (const char* memory : {"lfuse", "hfuse", "efuse"}) {
+  for (const char* memory : {"lfuse", "hfuse"}) {  // the ATmega8 has no extended byte
     SCOPED_TRACE(memory);
     ASSERT_TRUE(t.wait_text(1, 0, std::string("$ avrdude -c dapa -P /dev/ttyS0 -p m8 -U ") + memory));
     ASSERT_TRUE(t.wait_reading());
