@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -357,6 +358,11 @@ TEST_F(Stored, ARefusedSaveSaysWhyBelowItsMessage) {
       {"an input-output error", programmer_saved, nothing, "EIO", 16, " ERREUR D'ENTREE-SORTIE "},
       {"an error without a line of its own", named_saved, nothing, "EBADMSG", 13, " ERREUR SYSTEME 74 "},
   };
+  // A read-only mount of the data directory, in a mount namespace of the
+  // program's own, where the system lets the test make one.
+  const bool read_only_mount = geteuid() == 0 && std::system("unshare -m true 2>/dev/null") == 0;
+  if (read_only_mount)
+    cases.push_back({"a read-only disk", programmer_saved, nothing, "", 16, " DISQUE EN LECTURE SEULE "});
   if (geteuid() == 0)
     cases.push_back({"not in the group", programmer_saved,
                      [](const Stored& s) {
@@ -373,6 +379,12 @@ TEST_F(Stored, ARefusedSaveSaysWhyBelowItsMessage) {
     c.harm(*this);
     Options o;
     o.as_nobody = c.as_nobody;
+    if (std::string(c.what) == "a read-only disk") {
+      o.program = "/usr/bin/unshare";
+      o.args = {"-m", "/bin/sh", "-c",
+                "/bin/mount --bind data data && /bin/mount -o remount,ro,bind data && exec \"$0\"",
+                QUILBEX_BIN};
+    }
     if (*c.inject != '\0') {
       o.program = "/usr/bin/strace";
       o.args = {"-o", box.root + "/strace.log", "-e", "trace=fsync", "-e",
