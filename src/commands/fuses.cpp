@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/commands.h"
+#include "commands/entete.h"
 #include "commands/manquant.h"
 #include "form/form.h"
 #include "parts/parts.h"
@@ -177,7 +178,8 @@ struct Ouverture {
 
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
-  Ouverture o{entete_court(ouvre_donnees()), false, nullptr};
+  Ouverture o{lit_reglages(ouvre_donnees()), false, nullptr};
+  dessine_entete_court(o.reglages);
   if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
   o.partie = partie(texte_projet(o.reglages, Slot::uc));
   sendung(ROUGE, 20, 25, INVITE);
@@ -310,7 +312,7 @@ int lirebyte() {
   if (!un_octet) return 0;
   newscreen();
   sendung(CYAN, 2, 24, LUS);
-  redessine_entete_court(o->reglages);
+  dessine_entete_court(o->reglages);
   for (const Fusible& f : fusibles)
     if (a_l_octet(o->partie, f.octet)) dessine_colonne(o->partie, f, releves[f.octet]);
   sendung(ROUGE, 20, 25, CONTINUER);

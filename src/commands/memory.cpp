@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/entete.h"
 #include "commands/manquant.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -35,7 +36,8 @@ void refuse(int row, int col, const char* message) {
 }
 
 void commande_memoire(const CommandeMemoire& c) {
-  const Reglages r = entete_complet(ouvre_donnees());
+  const Reglages r = lit_reglages(ouvre_donnees());
+  dessine_entete_complet(r);
   if (!reglages_presents(r, true, 20, 20)) return;
   const std::string hex = texte_projet(r, Slot::hex_file);
   const bool dans_le_repertoire = hex_dans_le_repertoire(hex);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/entete.h"
 #include "commands/manquant.h"
 #include "commands/refus.h"
 #include "form/form.h"
@@ -82,7 +83,7 @@ void charge_proj() {
   int erreur = 0;
   const Copie copie = nom_valide(nom) ? cpfich(d, nom, &erreur) : Copie::source_illisible;
   if (copie == Copie::faite)
-    sendung_projet(d);
+    dessine_entete_complet(lit_reglages(d));
   else if (copie == Copie::echec_ecriture)
     dit_le_refus(5, 30, 7, d, erreur);
   else

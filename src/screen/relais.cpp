@@ -11,9 +11,9 @@
 #include <csignal>
 #include <string>
 
+#include "processus/signaux.h"
 #include "screen/interne.h"
 #include "screen/screen.h"
-#include "screen/signaux.h"
 
 namespace quilbex {
 namespace {

@@ -21,9 +21,9 @@
 #include <cstring>
 #include <string>
 
+#include "processus/message.h"
+#include "processus/signaux.h"
 #include "screen/interne.h"
-#include "screen/message.h"
-#include "screen/signaux.h"
 
 namespace quilbex {
 namespace {

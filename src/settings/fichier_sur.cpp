@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "screen/signaux.h"
+#include "processus/signaux.h"
 
 namespace quilbex {
 namespace {

@@ -105,6 +105,8 @@ std::optional<std::string> lit_programmateur(const Donnees& d) {
 
 std::optional<ProjectRecord> lit_projet(const Donnees& d) { return lit_record(d, NOM_COURANT); }
 
+Reglages lit_reglages(const Donnees& d) { return {lit_programmateur(d), lit_projet(d)}; }
+
 Copie cpfich(const Donnees& d, const std::string& nom, int* erreur) {
   const std::optional<ProjectRecord> r = lit_record(d, nom);
   if (!r) return Copie::source_illisible;

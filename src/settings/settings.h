@@ -1,5 +1,5 @@
-// Stored settings: the programmer file, the 45-byte project record in the
-// current and named project files, and the context headers that show them.
+// Stored settings: the programmer file and the 45-byte project record in the
+// current and named project files.
 #pragma once
 
 #include <array>
@@ -85,22 +85,17 @@ struct ListeProjets {
 };
 ListeProjets liste_projets(const Donnees& d);
 
+// What a command runs with: the programmer file and the current project,
+// each read once.
 struct Reglages {
   std::optional<std::string> programmateur;
   std::optional<ProjectRecord> projet;
 };
+Reglages lit_reglages(const Donnees& d);
 
 // The text of the programmer file and a slot of the current project, empty
 // when the file was not found.
 std::string id_programmateur(const Reglages& r);
 std::string texte_projet(const Reglages& r, Slot slot);
-
-// Read and draw from row 4, column 45; the programmer line is on screen
-// before the project file is opened.
-Reglages entete_complet(const Donnees& d);
-Reglages entete_court(const Donnees& d);
-void sendung_projet(const Donnees& d);
-// The short header again, from settings already read.
-void redessine_entete_court(const Reglages& r);
 
 }  // namespace quilbex

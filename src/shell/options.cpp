@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/message.h"
-#include "screen/signaux.h"
+#include "processus/message.h"
+#include "processus/signaux.h"
 #include "settings/settings.h"
 #include "tool/tool.h"
 

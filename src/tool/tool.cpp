@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "processus/signaux.h"
 #include "screen/relais.h"
 #include "screen/screen.h"
-#include "screen/signaux.h"
 
 extern char** environ;
 

@@ -162,6 +162,25 @@ TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
   EXPECT_EQ(lit_projet(ouvre_donnees()), std::nullopt);
 }
 
+TEST_F(SettingsFiles, SettingsOfACommandAreWhatEachFileHoldsAndOneMissingLeavesTheOther) {
+  put(chemin_programmateur(), "usbasp\n");
+  put(courant(), harness::record("a.hex", "/dev/ttyUSB0", "m328p"));
+  Reglages r = lit_reglages(ouvre_donnees());
+  EXPECT_EQ(id_programmateur(r), "usbasp");
+  EXPECT_EQ(texte_projet(r, Slot::hex_file), "a.hex");
+  EXPECT_EQ(texte_projet(r, Slot::port), "/dev/ttyUSB0");
+  EXPECT_EQ(texte_projet(r, Slot::uc), "m328p");
+  fs::remove(chemin_programmateur());
+  r = lit_reglages(ouvre_donnees());
+  EXPECT_EQ(r.programmateur, std::nullopt);
+  EXPECT_EQ(texte_projet(r, Slot::uc), "m328p");
+  put(chemin_programmateur(), "dapa");
+  fs::remove(courant());
+  r = lit_reglages(ouvre_donnees());
+  EXPECT_EQ(r.programmateur, "dapa");
+  EXPECT_EQ(r.projet, std::nullopt);
+}
+
 TEST_F(SettingsFiles, CopyMakesASavedProjectCurrent) {
   const std::string saved = std::string("x.hex") + std::string(40, '\0');
   put(named("p1"), saved);

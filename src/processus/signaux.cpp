@@ -1,4 +1,4 @@
-#include "screen/signaux.h"
+#include "processus/signaux.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "screen/message.h"
+#include "processus/message.h"
 
 #include <langinfo.h>
 
