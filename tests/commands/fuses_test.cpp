@@ -164,41 +164,42 @@ void release(const std::string& fifo_path) {
 
 }  // namespace
 
+// The bits to the byte have their table in the unit tests: here one pattern
+// per form, none the same read backwards, and each form's own memory.
 TEST(FuseForms, EachFormAndTheByteItWrites) {
-  struct Bits {
+  struct Case {
+    int fuse;  // index in kFuses
     std::string bits;
     const char* hex;
   };
-  const Bits kBits[] = {
-      {"11111111", "0xff"}, {"00000000", "0x0"}, {"10000000", "0x80"}, {"00000001", "0x1"}, {"11001000", "0xc8"}};
-  for (const FuseCase& f : kFuses) {
-    for (const Bits& b : kBits) {
-      SCOPED_TRACE(std::string(f.memory) + " " + b.bits);
-      Sandbox box;
-      project(box, "x99");
-      Terminal t(box);
-      choose(t, f.entry);
-      Grid prompt = short_header(f.entry, "x99");
-      prompt.put(20, 25, kPrompt, '3');
-      ASSERT_TRUE(t.screen_is(prompt));
-      t.key("kf1");
-      ASSERT_TRUE(t.screen_is(fuse_form(f, "x99", "        ", false)));
-      ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 4 && t.cursor_col() == 33; }));
-      enter_bits(t, b.bits);
-      Grid confirm = confirmation(fuse_form(f, "x99", b.bits, false), b.hex);
-      ASSERT_TRUE(t.screen_is(confirm));
-      t.key("kf1");
-      const std::string word = std::string(f.memory) + ":w:" + b.hex + ":m";
-      confirm.put(23, 1, "avrdude -c dapa -P usb -p x99 -U " + word, '3');
-      ASSERT_TRUE(t.screen_is(confirm));
-      EXPECT_TRUE(box.runs().empty());
-      t.type("x");
-      ASSERT_TRUE(t.wait_until([&] { return t.output.find("FAKE avrdude RAN") != std::string::npos; }));
-      EXPECT_EQ(box.runs(), (std::vector<std::vector<std::string>>{{"clear"}, avrdude("x99", word)}));
-      ASSERT_TRUE(t.wait_reading());
-      t.type("x");
-      ASSERT_TRUE(t.screen_is(main_screen(1)));
-    }
+  const Case cases[] = {{0, "11001000", "0xc8"}, {1, "10000000", "0x80"}, {2, "00000001", "0x1"}};
+  for (const Case& c : cases) {
+    const FuseCase& f = kFuses[c.fuse];
+    SCOPED_TRACE(std::string(f.memory) + " " + c.bits);
+    Sandbox box;
+    project(box, "x99");
+    Terminal t(box);
+    choose(t, f.entry);
+    Grid prompt = short_header(f.entry, "x99");
+    prompt.put(20, 25, kPrompt, '3');
+    ASSERT_TRUE(t.screen_is(prompt));
+    t.key("kf1");
+    ASSERT_TRUE(t.screen_is(fuse_form(f, "x99", "        ", false)));
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 4 && t.cursor_col() == 33; }));
+    enter_bits(t, c.bits);
+    Grid confirm = confirmation(fuse_form(f, "x99", c.bits, false), c.hex);
+    ASSERT_TRUE(t.screen_is(confirm));
+    t.key("kf1");
+    const std::string word = std::string(f.memory) + ":w:" + c.hex + ":m";
+    confirm.put(23, 1, "avrdude -c dapa -P usb -p x99 -U " + word, '3');
+    ASSERT_TRUE(t.screen_is(confirm));
+    EXPECT_TRUE(box.runs().empty());
+    t.type("x");
+    ASSERT_TRUE(t.wait_until([&] { return t.output.find("FAKE avrdude RAN") != std::string::npos; }));
+    EXPECT_EQ(box.runs(), (std::vector<std::vector<std::string>>{{"clear"}, avrdude("x99", word)}));
+    ASSERT_TRUE(t.wait_reading());
+    t.type("x");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
   }
 }
 

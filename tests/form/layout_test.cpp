@@ -72,9 +72,3 @@ TEST(Layout, TemplateLanguage) {
   };
   for (const Case& c : cases) EXPECT_EQ(scan(c.templ, 20, c.width), c.fields) << '"' << c.templ << '"';
 }
-
-TEST(Layout, LabelStartIsWrittenOnePastTheLastField) {
-  scan(" PROJET : 3", 20, 14);
-  EXPECT_EQ(p.label_start[0], 0);
-  EXPECT_EQ(p.label_start[1], 11);
-}

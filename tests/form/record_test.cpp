@@ -21,16 +21,12 @@ TEST(Init, FillsCountTerminatesAndLeavesTheRest) {
   }
 }
 
+// Blanks inside and at the end of an item are kept; the terminator ends the
+// table even over a longer one loaded before.
 TEST(MenuTable, ItemsBackToBackThenOneTerminator) {
-  const std::array<const char*, 11> main_items = {"NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
-                              "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
-                              "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
-  charge_menu<14>(main_items);
-  EXPECT_EQ(std::strlen(p.mask), 154u);
-  EXPECT_EQ(std::string(p.mask + 14 * 10, 14), "QUITTER       ");
-
-  const std::array<const char*, 5> prog_items = {"PONY-STK200", "DAPA       ", "STK200     ", "DT006      ", "QUITTER    "};
-  charge_menu<11>(prog_items);
-  EXPECT_EQ(std::strlen(p.mask), 55u);
-  EXPECT_EQ(std::string(p.mask, 22), "PONY-STK200DAPA       ");
+  std::memset(p.mask, 'x', sizeof p.mask);
+  charge_menu<4>(std::array<const char*, 3>{"ab  ", "cd e", "fghi"});
+  EXPECT_STREQ(p.mask, "ab  cd efghi");
+  charge_menu<3>(std::array<const char*, 2>{"jkl", "mno"});
+  EXPECT_STREQ(p.mask, "jklmno");
 }

@@ -64,22 +64,6 @@ inline void settings(const Sandbox& box, const std::string& programmer = "dapa",
   box.write(box.data() + "projet/proj.prj", project);
 }
 
-// .HEX names and the operation word each memory entry gives avrdude: a
-// name with a colon gets its format written out.
-struct ColonCase {
-  int entry;             // 3 writes the flash, 4 reads the EEPROM, 5 verifies it
-  const char* hex;
-  const char* word;
-};
-inline const ColonCase kColonNames[] = {
-    {3, "x.hex:r", "flash:w:x.hex:r:a"},
-    {4, "x.hex:r", "eeprom:r:x.hex:r:r"},
-    {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"},
-    {5, ":", "eeprom:v:::a"},
-    {3, "prog.hex", "flash:w:prog.hex"},
-    {4, "prog.hex", "eeprom:r:prog.hex"},
-};
-
 // From the start screen, highlight entry n and choose it.
 inline void choose(Terminal& t, int n) {
   EXPECT_TRUE(t.screen_is(main_screen(1)));

@@ -20,6 +20,19 @@ namespace {
 const std::string kProject = record("prog.hex", "usb", "m8");
 const std::string kOther = record("other.hex", "ttyS1", "m168");
 
+// .HEX names and the operation word each memory entry gives avrdude: a
+// name with a colon gets its format written out.
+struct ColonCase {
+  int entry;  // 3 writes the flash, 4 reads the EEPROM, 5 verifies it
+  const char* hex;
+  const char* word;
+};
+const ColonCase kColonNames[] = {
+    {3, "x.hex:r", "flash:w:x.hex:r:a"},          {4, "x.hex:r", "eeprom:r:x.hex:r:r"},
+    {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"}, {5, ":", "eeprom:v:::a"},
+    {3, "prog.hex", "flash:w:prog.hex"},          {4, "prog.hex", "eeprom:r:prog.hex"},
+};
+
 struct Stored : ::testing::Test {
   Sandbox box;
   void SetUp() override {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness/quilbex.h"
 
 using harness::Sandbox;
 using harness::Terminal;
 
+using harness::choose;
 using harness::main_screen;
 
 TEST(MainMenu, StartScreenCellByCellWithTheCursorParked) {
@@ -42,14 +45,15 @@ TEST(MainMenu, KeysWithoutMeaningAreIgnoredAndF8RedrawsFromEntryOne) {
   EXPECT_TRUE(box.runs().empty());
 }
 
-TEST(MainMenu, QuitEndsWithStatusZero) {
+TEST(MainMenu, QuitEndsWithStatusZeroAndTheTerminalAsItWas) {
   Sandbox box;
   Terminal t(box);
-  ASSERT_TRUE(t.screen_is(main_screen(1)));
-  t.key("kcud1", 10);
-  ASSERT_TRUE(t.screen_is(main_screen(11)));
-  t.key("enter");
+  choose(t, 11);
   ASSERT_TRUE(t.wait_exit());
-  EXPECT_TRUE(WIFEXITED(t.status));
-  EXPECT_EQ(WEXITSTATUS(t.status), 0);
+  EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << t.status;
+  const termios now = t.modes();
+  const termios& before = t.initial_modes;
+  EXPECT_TRUE(now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag && now.c_cflag == before.c_cflag &&
+              now.c_lflag == before.c_lflag && std::equal(now.c_cc, now.c_cc + NCCS, before.c_cc))
+      << "the terminal's modes were not given back";
 }

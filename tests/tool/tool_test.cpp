@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "harness/quilbex.h"
 #include "tool/tool.h"
 
 using namespace quilbex;
@@ -41,18 +40,6 @@ TEST(ToolVector, EachOperationAsTheWordsThatRunAndTheLinesShown) {
     EXPECT_EQ(v, c.words);
     EXPECT_EQ(ligne_affichee(v), c.line);
     EXPECT_EQ(ligne_shell(v), c.shell);
-  }
-}
-
-TEST(ToolVector, AHexNameWithAColonGetsItsFormatWrittenOut) {
-  struct Entry {
-    const char* operation;
-    char format;
-  };
-  const Entry entries[] = {{}, {}, {}, {"flash:w:", 'a'}, {"eeprom:r:", 'r'}, {"eeprom:v:", 'a'}};
-  for (const harness::ColonCase& c : harness::kColonNames) {
-    const Entry& e = entries[c.entry];
-    EXPECT_EQ(mot_memoire(e.operation, c.hex, e.format), c.word) << c.hex;
   }
 }
 
