@@ -17,7 +17,9 @@ void calculmq() {
   p.field_count = 0;
   p.label_start[0] = 0;
   int compteur = 0;
-  for (int i = 0; i < longueur;) {
+  // The tables hold CHAMPS_MAX fields: a longer template ends there, and
+  // the label start after the last field has no place to go.
+  for (int i = 0; i < longueur && p.field_count < CHAMPS_MAX;) {
     if (!est_type(p.mask[i])) {
       ++compteur;
       ++i;
@@ -26,7 +28,7 @@ void calculmq() {
     p.field_type[p.field_count] = p.mask[i] - '0';
     p.label_len[p.field_count] = compteur;
     ++p.field_count;
-    p.label_start[p.field_count] = i + 1;
+    if (p.field_count < CHAMPS_MAX) p.label_start[p.field_count] = i + 1;
     compteur = 1;
     i += 2;
   }

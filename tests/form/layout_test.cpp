@@ -72,3 +72,13 @@ TEST(Layout, TemplateLanguage) {
   };
   for (const Case& c : cases) EXPECT_EQ(scan(c.templ, 20, c.width), c.fields) << '"' << c.templ << '"';
 }
+
+TEST(Layout, ATemplateOfMoreFieldsThanTheTablesHoldEndsAtTheLast) {
+  std::string many;
+  for (int k = 0; k < CHAMPS_MAX + 2; ++k) many += " 1";
+  const std::vector<Field> fields = scan(many.c_str(), 0, 1);
+  ASSERT_EQ(fields.size(), static_cast<std::size_t>(CHAMPS_MAX));
+  EXPECT_EQ(fields.back().label, " ");
+  EXPECT_EQ(fields.back().value_end, CHAMPS_MAX);
+  EXPECT_EQ(p.label_len[0], 1) << "nothing written past the tables";
+}
