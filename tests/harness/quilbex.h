@@ -88,6 +88,15 @@ inline void choose(Terminal& t, int n) {
   t.key("enter");
 }
 
+// From the main menu through the flash write to the key wait after its run.
+inline void through_a_run(Terminal& t) {
+  choose(t, 3);
+  t.key("kf1");
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
+}
+
 // From the start screen through a fuse entry's prompt and form, with the
 // eight bits typed top to bottom, to the line of the write, shown and
 // waiting for its key.

@@ -120,3 +120,23 @@ TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
     EXPECT_EQ(box.runs().size(), std::string(c.where) == "key after a run" ? 1u : 0u);
   }
 }
+
+TEST(Keys, F1AsPuttySendsItValidatesPromptsAndForms) {
+  Sandbox box;
+  settings(box);
+  box.write(box.data() + "projet/p", record("p.hex", "usb", "m8"));
+  Terminal t(box);  // TERM=xterm, whose own F1 is ESC O P
+  const std::string putty_f1 = "\x1b[11~";
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+  t.type(putty_f1);
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("x");
+  choose(t, 2);
+  t.type("p");
+  t.type(putty_f1);
+  ASSERT_TRUE(t.wait_text(7, 45, " uc : m8"));
+}
