@@ -1,5 +1,6 @@
 // The keys people press, on the real binary: editing keys in a field,
-// Escape wherever F8 leaves, and keys that terminfo does not know.
+// Escape wherever F8 leaves, keys that terminfo does not know, and keys
+// sent as sequences at the wait after a run.
 #include <gtest/gtest.h>
 
 #include "harness/quilbex.h"
@@ -139,4 +140,40 @@ TEST(Keys, F1AsPuttySendsItValidatesPromptsAndForms) {
   t.type("p");
   t.type(putty_f1);
   ASSERT_TRUE(t.wait_text(7, 45, " uc : m8"));
+}
+
+// A key that a terminal sends as a sequence, at the wait after a fuse read:
+// one key, no stop (the next read runs), and none of its bytes left for
+// the summary that follows the last read, which any key ends.
+TEST(OffScreenKeys, ASequenceAtTheWaitAfterARunIsOneKey) {
+  const std::pair<const char*, const char*> keys[] = {
+      {"F5, CSI with a number", "\x1b[15~"},
+      {"Up, CSI", "\x1b[A"},
+      {"Ctrl-Right, CSI with parameters", "\x1b[1;5C"},
+      {"F1, SS3", "\x1bOP"},
+      {"F1 of the Linux console", "\x1b[[A"},
+      {"Alt-Up, an Escape prefix", "\x1b\x1b[A"},
+  };
+  for (const auto& [what, bytes] : keys) {
+    SCOPED_TRACE(what);
+    Sandbox box;
+    settings(box, "dapa", record("p.hex", "usb", "t13"));
+    Options o;
+    o.extra_env = {"FAKE_OUT_lfuse=0x6a\\n", "FAKE_OUT_hfuse=0xff\\n"};
+    Terminal t(box, o);
+    choose(t, 10);
+    ASSERT_TRUE(t.wait_text(20, 25, "  <F1> PROJ OK  <AUTRE>REJET  "));
+    t.key("kf1");
+    ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2u; }));
+    ASSERT_TRUE(t.wait_reading());
+    t.send(bytes);
+    ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 4u; })) << "taken for F8";
+    ASSERT_TRUE(t.wait_reading());
+    t.send(bytes);
+    ASSERT_TRUE(t.wait_text(20, 27, "UNE TOUCHE POUR CONTINUER"));
+    ASSERT_TRUE(t.wait_reading());
+    EXPECT_EQ(t.row_text(20).substr(27, 25), "UNE TOUCHE POUR CONTINUER") << "the summary took the rest of the key";
+    t.type("x");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+  }
 }

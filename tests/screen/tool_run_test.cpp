@@ -82,6 +82,42 @@ TEST(ToolRun, KeysTypedDuringARunAreNotTheKeyThatEndsIt) {
   }
 }
 
+// The size changes while the tool runs and again at the key wait after
+// it: neither is the key, and the next full-screen wait shows what the
+// size it finds calls for.
+TEST(ToolRun, AResizeIsNoKeyAndTheNextScreenIsForTheNewSize) {
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "too small at the end" : "larger");
+    Sandbox box;
+    settings(box);
+    Options o;
+    o.extra_env = {"FAKE_WAIT=1"};
+    Terminal t(box, o);
+    choose(t, 3);
+    t.key("kf1");
+    ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+    t.type("x");
+    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+    t.resize(30, 100);
+    t.signal_children(SIGTERM);
+    ASSERT_TRUE(t.wait_reading());
+    if (small)
+      t.resize(20, 60);
+    else
+      t.resize(28, 90);
+    ASSERT_TRUE(t.wait_reading());
+    EXPECT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN")) << "the output stays until a key comes after it";
+    t.type("x");
+    if (small) {
+      ASSERT_TRUE(t.screen_is(Grid::literal({"TERMINAL TROP PETIT", "IL FAUT 24 LIGNES x 80 COLONNES",
+                                             "TAILLE ACTUELLE : 20 x 60", "AGRANDIR OU <F8> POUR QUITTER"},
+                                            {}, '2', 20, 60)));
+      t.resize(28, 90);
+    }
+    EXPECT_TRUE(t.screen_is(main_screen(1, 28, 90)));
+  }
+}
+
 TEST(ToolRun, CtrlCCtrlBackslashAndCtrlSAtTheWaitAreKeys) {
   for (const char* key : {"\x03", "\x1c", "\x13"}) {
     SCOPED_TRACE(static_cast<int>(key[0]));
