@@ -24,6 +24,8 @@ TEST(EditingKeys, InTheLoadField) {
       {"home and end as PuTTY sends them", "abcd", {"\x1b[1~", "kcuf1", "\x1b[4~"}, "abcd          ", 44},
       {"rxvt's forms", "abcd", {"\x1b[7~", "\x1b[8~", "\x1b[7~"}, "abcd          ", 30},
       {"an unknown sequence is dropped whole", "abc", {"\x1b[25~"}, "abc           ", 33},
+      {"the Linux console's F1, unknown here", "abc", {"\x1b[[A"}, "abc           ", 33},
+      {"an unknown sequence after an Escape prefix", "abc", {"\x1b\x1b[25~"}, "abc           ", 33},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -38,6 +40,7 @@ TEST(EditingKeys, InTheLoadField) {
       else
         t.key(k);
     }
+    ASSERT_TRUE(t.wait_reading());  // every key taken before the field is looked at
     ASSERT_TRUE(t.wait_text(6, 30, c.field));
     EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == 6 && t.cursor_col() == c.col; })) << t.dump();
   }
