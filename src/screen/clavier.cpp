@@ -41,20 +41,18 @@ constexpr int ECHAPPEMENT = 27;
 // curses reads without waiting in full-screen mode.
 int octet_en_attente() { return wgetch(stdscr); }
 
-// A 27 that curses could not read as a key: alone, the Escape key; followed
-// by more, a key that terminfo does not know, dropped up to its final byte
-// so that none of it is typed into a field.
-Action echappement() {
-  int k = octet_en_attente();
-  if (k == ERR) return Action::annule;
-  if (k == 'O') {
-    octet_en_attente();
-  } else if (k == '[') {
-    do k = octet_en_attente();
-    while (k != ERR && !(k >= 0x40 && k <= 0x7e));
-  }
-  return Action::autre;
+// The same for the rest of a key; a resize there is left for the wait that
+// comes next.
+int suite_tenue() {
+  const int k = octet_en_attente();
+  if (k == KEY_RESIZE) ungetch(KEY_RESIZE);
+  return k == ERR || k == KEY_RESIZE ? -1 : k;
 }
+
+// A 27 that curses could not read as a key: alone, the Escape key; followed
+// by more, a key that terminfo does not know, dropped whole so that none of
+// it is typed into a field.
+Action echappement() { return reste_de_sequence(suite_tenue) == Echappement::seule ? Action::annule : Action::autre; }
 
 Touche traduit(int code) {
   for (const Liaison& l : liaisons)

@@ -66,26 +66,6 @@ int octet(bool suite) {
   }
 }
 
-// The rest of a key that began with Escape, and nothing after it: a
-// control sequence up to its final byte, an SS3 key, or the key that an
-// Alt-modified Escape prefixes. Its bytes go on `touche`.
-void reste_de_sequence(std::string& touche) {
-  const auto suivant = [&touche] {
-    const int c = octet(true);
-    if (c >= 0) touche.push_back(static_cast<char>(c));
-    return c;
-  };
-  int c = suivant();
-  for (int n = 0; c == ESC && n < 4; ++n) c = suivant();
-  if (c == 'O') {
-    suivant();
-  } else if (c == '[') {
-    int d = suivant();
-    if (d == '[') d = suivant();  // the Linux console's F1 to F5: ESC [ [ A
-    for (int n = 0; d >= 0 && !(d >= 0x40 && d <= 0x7e) && n < 16; ++n) d = suivant();
-  }
-}
-
 std::string* tampon_verdict = nullptr;
 int ajoute_au_verdict(int c) {
   tampon_verdict->push_back(static_cast<char>(c));
@@ -164,22 +144,33 @@ void annonce(std::string_view texte, Ton ton) {
 
 namespace {
 
-// The key's bytes as the terminal sent them.
-std::string lit_touche_hors_ecran() {
+struct ToucheLue {
+  std::string octets;  // as the terminal sent them
+  bool echappement_seul = false;
+};
+
+ToucheLue lit_touche_hors_ecran() {
   remet_bloquant();
   // Signal keys are off, so that Ctrl-C is a key; the suspend character
   // still stops the program, as at every other wait.
   struct termios avant {};
   const cc_t suspension = tcgetattr(STDIN_FILENO, &avant) == 0 ? avant.c_cc[VSUSP] : _POSIX_VDISABLE;
   int c;
-  std::string touche;
+  ToucheLue touche;
   {
     ModesPassation modes(Phase::attente);
     // What was typed while the tool ran was not meant for this wait.
     tcflush(STDIN_FILENO, TCIFLUSH);
     while ((c = octet(false)) >= 0 && suspension != _POSIX_VDISABLE && c == suspension) raise(SIGTSTP);
-    if (c >= 0) touche.push_back(static_cast<char>(c));
-    if (c == ESC) reste_de_sequence(touche);
+    if (c >= 0) touche.octets.push_back(static_cast<char>(c));
+    if (c == ESC) {
+      const auto suivant = [&touche] {
+        const int o = octet(true);
+        if (o >= 0) touche.octets.push_back(static_cast<char>(o));
+        return o;
+      };
+      touche.echappement_seul = reste_de_sequence(suivant) == Echappement::seule;
+    }
     verdict_a_redire = 0;
   }
   if (c < 0) fin_terminal();
@@ -191,9 +182,9 @@ std::string lit_touche_hors_ecran() {
 void touche_hors_ecran() { lit_touche_hors_ecran(); }
 
 bool touche_hors_ecran_arret() {
-  const std::string touche = lit_touche_hors_ecran();
+  const ToucheLue touche = lit_touche_hors_ecran();
   const char* f8 = chaine_terminfo("kf8");
-  return touche == "\x1b" || (f8 != nullptr && touche == f8);
+  return touche.echappement_seul || (f8 != nullptr && touche.octets == f8);
 }
 
 }  // namespace quilbex

@@ -14,8 +14,9 @@ inline const char* const kMainItems[] = {
     "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
 
 // The main menu as drawn, entry `selected` highlighted: the frame in pair 4
-// on rows 4 to 16 and columns 4 to 19, the items inside it.
-inline Grid main_screen(int selected = 1) {
+// on rows 4 to 16 and columns 4 to 19, the items inside it, the rest of a
+// terminal of any size blank.
+inline Grid main_screen(int selected = 1, int rows = 25, int cols = 80) {
   Grid g = Grid::literal(
       {"", "", "", "", "",
        "     NOUV PROJET",
@@ -43,7 +44,7 @@ inline Grid main_screen(int selected = 1) {
        "22224444444444444444",
        "22224444444444444444",
        "22224444444444444444"},
-      '2');
+      '2', rows, cols);
   g.put(4 + selected, 5, kMainItems[selected - 1], '3');
   return g;
 }
@@ -70,6 +71,15 @@ inline void choose(Terminal& t, int n) {
   t.key("kcud1", n - 1);
   EXPECT_TRUE(t.screen_is(main_screen(n)));
   t.key("enter");
+}
+
+// From the main menu through the flash write to the key wait after its run.
+inline void through_a_run(Terminal& t) {
+  choose(t, 3);
+  t.key("kf1");
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
 }
 
 // From the start screen through a fuse entry's prompt and form, with the

@@ -145,6 +145,10 @@ struct Terminal {
   bool reap();
 };
 
+// Whether two sets of terminal modes are the same, flags and control
+// characters.
+bool same_modes(const termios& a, const termios& b);
+
 // The children of a process, as /proc lists them.
 std::vector<pid_t> children_of(pid_t pid);
 // Whether a process has ended: gone, or a zombie nobody reaps.

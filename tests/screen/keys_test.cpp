@@ -1,5 +1,6 @@
 // The keys people press, on the real binary: editing keys in a field,
-// Escape wherever F8 leaves, and keys that terminfo does not know.
+// Escape wherever F8 leaves, keys that terminfo does not know, and keys
+// sent as sequences at the wait after a run.
 #include <gtest/gtest.h>
 
 #include "harness/quilbex.h"
@@ -23,6 +24,8 @@ TEST(EditingKeys, InTheLoadField) {
       {"home and end as PuTTY sends them", "abcd", {"\x1b[1~", "kcuf1", "\x1b[4~"}, "abcd          ", 44},
       {"rxvt's forms", "abcd", {"\x1b[7~", "\x1b[8~", "\x1b[7~"}, "abcd          ", 30},
       {"an unknown sequence is dropped whole", "abc", {"\x1b[25~"}, "abc           ", 33},
+      {"the Linux console's F1, unknown here", "abc", {"\x1b[[A"}, "abc           ", 33},
+      {"an unknown sequence after an Escape prefix", "abc", {"\x1b\x1b[25~"}, "abc           ", 33},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -37,6 +40,7 @@ TEST(EditingKeys, InTheLoadField) {
       else
         t.key(k);
     }
+    ASSERT_TRUE(t.wait_reading());  // every key taken before the field is looked at
     ASSERT_TRUE(t.wait_text(6, 30, c.field));
     EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == 6 && t.cursor_col() == c.col; })) << t.dump();
   }
@@ -118,5 +122,61 @@ TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
     EXPECT_TRUE(t.screen_is(main_screen(1), 1000)) << "answered well within a second";
     EXPECT_FALSE(box.exists(box.data() + "projet/gone"));
     EXPECT_EQ(box.runs().size(), std::string(c.where) == "key after a run" ? 1u : 0u);
+  }
+}
+
+TEST(Keys, F1AsPuttySendsItValidatesPromptsAndForms) {
+  Sandbox box;
+  settings(box);
+  box.write(box.data() + "projet/p", record("p.hex", "usb", "m8"));
+  Terminal t(box);  // TERM=xterm, whose own F1 is ESC O P
+  const std::string putty_f1 = "\x1b[11~";
+  choose(t, 3);
+  ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
+  t.type(putty_f1);
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("x");
+  choose(t, 2);
+  t.type("p");
+  t.type(putty_f1);
+  ASSERT_TRUE(t.wait_text(7, 45, " uc : m8"));
+}
+
+// A key that a terminal sends as a sequence, at the wait after a fuse read:
+// one key, no stop (the next read runs), and none of its bytes left for
+// the summary that follows the last read, which any key ends.
+TEST(OffScreenKeys, ASequenceAtTheWaitAfterARunIsOneKey) {
+  const std::pair<const char*, const char*> keys[] = {
+      {"F5, CSI with a number", "\x1b[15~"},
+      {"Up, CSI", "\x1b[A"},
+      {"Ctrl-Right, CSI with parameters", "\x1b[1;5C"},
+      {"F1, SS3", "\x1bOP"},
+      {"F1 of the Linux console", "\x1b[[A"},
+      {"Alt-Up, an Escape prefix", "\x1b\x1b[A"},
+  };
+  for (const auto& [what, bytes] : keys) {
+    SCOPED_TRACE(what);
+    Sandbox box;
+    settings(box, "dapa", record("p.hex", "usb", "t13"));
+    Options o;
+    o.extra_env = {"FAKE_OUT_lfuse=0x6a\\n", "FAKE_OUT_hfuse=0xff\\n"};
+    Terminal t(box, o);
+    choose(t, 10);
+    ASSERT_TRUE(t.wait_text(20, 25, "  <F1> PROJ OK  <AUTRE>REJET  "));
+    t.key("kf1");
+    ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2u; }));
+    ASSERT_TRUE(t.wait_reading());
+    t.send(bytes);
+    ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 4u; })) << "taken for F8";
+    ASSERT_TRUE(t.wait_reading());
+    t.send(bytes);
+    ASSERT_TRUE(t.wait_text(20, 27, "UNE TOUCHE POUR CONTINUER"));
+    ASSERT_TRUE(t.wait_reading());
+    EXPECT_EQ(t.row_text(20).substr(27, 25), "UNE TOUCHE POUR CONTINUER") << "the summary took the rest of the key";
+    t.type("x");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
   }
 }
