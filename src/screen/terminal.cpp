@@ -189,28 +189,42 @@ void attend_taille() {
   flushinp();
 }
 
-// The screen as it stood before a key wait, cursor included: curses keeps
-// nothing of what a shrink cut off, so this copy is what comes back.
-WINDOW* copie = nullptr;
-int copie_ligne = 0, copie_colonne = 0;
+// A copy of the screen, cursor included: curses keeps nothing of what a
+// shrink cut off, nor of what a tool wrote over, so a copy is what comes
+// back.
+struct Copie {
+  WINDOW* pad = nullptr;
+  int ligne = 0, colonne = 0;
+};
+
+void copie_ecran(Copie& c) {
+  if (c.pad == nullptr || getmaxy(c.pad) != LINES || getmaxx(c.pad) != COLS) {
+    if (c.pad != nullptr) delwin(c.pad);
+    c.pad = newpad(LINES, COLS);
+    if (c.pad == nullptr) return;
+  }
+  copywin(stdscr, c.pad, 0, 0, 0, 0, LINES - 1, COLS - 1, FALSE);
+  getyx(stdscr, c.ligne, c.colonne);
+}
+
+// As much of the copy as the screen holds now.
+void colle_ecran(const Copie& c) {
+  if (c.pad == nullptr) return;
+  const int lignes = std::min(getmaxy(c.pad), LINES), colonnes = std::min(getmaxx(c.pad), COLS);
+  copywin(c.pad, stdscr, 0, 0, 0, 0, lignes - 1, colonnes - 1, FALSE);
+  wmove(stdscr, std::min(c.ligne, LINES - 1), std::min(c.colonne, COLS - 1));
+}
+
+// The screen as it stood before a key wait; apart from it, the one kept
+// while a tool has the terminal.
+Copie avant_la_touche, avant_l_outil;
 
 void retient_ecran() {
-  if (!assez_grand()) return;
-  if (copie == nullptr || getmaxy(copie) != LINES || getmaxx(copie) != COLS) {
-    if (copie != nullptr) delwin(copie);
-    copie = newpad(LINES, COLS);
-    if (copie == nullptr) return;
-  }
-  copywin(stdscr, copie, 0, 0, 0, 0, LINES - 1, COLS - 1, FALSE);
-  getyx(stdscr, copie_ligne, copie_colonne);
+  if (assez_grand()) copie_ecran(avant_la_touche);
 }
 
 void rend_ecran() {
-  if (copie != nullptr) {
-    const int lignes = std::min(getmaxy(copie), LINES), colonnes = std::min(getmaxx(copie), COLS);
-    copywin(copie, stdscr, 0, 0, 0, 0, lignes - 1, colonnes - 1, FALSE);
-    wmove(stdscr, std::min(copie_ligne, LINES - 1), std::min(copie_colonne, COLS - 1));
-  }
+  colle_ecran(avant_la_touche);
   clearok(curscr, TRUE);
   wrefresh(stdscr);
 }
@@ -269,26 +283,11 @@ void endscreen() {
   etat = Etat::quitte;
 }
 
-// A pad of its own, apart from the copy that every key wait takes.
-namespace {
-WINDOW* gardee = nullptr;
-int gardee_ligne = 0, gardee_colonne = 0;
-}  // namespace
-
-void garde_ecran() {
-  if (gardee != nullptr) delwin(gardee);
-  gardee = newpad(LINES, COLS);
-  if (gardee == nullptr) return;
-  copywin(stdscr, gardee, 0, 0, 0, 0, LINES - 1, COLS - 1, FALSE);
-  getyx(stdscr, gardee_ligne, gardee_colonne);
-}
+void garde_ecran() { copie_ecran(avant_l_outil); }
 
 void rend_ecran_garde() {
   newscreen();
-  if (gardee == nullptr) return;
-  const int lignes = std::min(getmaxy(gardee), LINES), colonnes = std::min(getmaxx(gardee), COLS);
-  copywin(gardee, stdscr, 0, 0, 0, 0, lignes - 1, colonnes - 1, FALSE);
-  wmove(stdscr, std::min(gardee_ligne, LINES - 1), std::min(gardee_colonne, COLS - 1));
+  colle_ecran(avant_l_outil);
   wrefresh(stdscr);
 }
 

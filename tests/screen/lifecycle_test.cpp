@@ -54,15 +54,8 @@ TEST(HangUp, TheProgramEndsWhereverItWaits) {
   }
 }
 
+// QUITTER is the menu's own test.
 TEST(Modes, EveryWayOutGivesTheTerminalBackAsItWas) {
-  {
-    SCOPED_TRACE("QUITTER");
-    Sandbox box;
-    Terminal t(box);
-    choose(t, 11);
-    ASSERT_TRUE(t.wait_exit());
-    EXPECT_TRUE(same_modes(t.modes(), t.initial_modes));
-  }
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     for (const auto& [where, reach] : kWaits) {
       SCOPED_TRACE(std::string(where) + " " + strsignal(sig));

@@ -51,9 +51,5 @@ TEST(MainMenu, QuitEndsWithStatusZeroAndTheTerminalAsItWas) {
   choose(t, 11);
   ASSERT_TRUE(t.wait_exit());
   EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0) << t.status;
-  const termios now = t.modes();
-  const termios& before = t.initial_modes;
-  EXPECT_TRUE(now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag && now.c_cflag == before.c_cflag &&
-              now.c_lflag == before.c_lflag && std::equal(now.c_cc, now.c_cc + NCCS, before.c_cc))
-      << "the terminal's modes were not given back";
+  EXPECT_TRUE(harness::same_modes(t.modes(), t.initial_modes)) << "the terminal's modes were not given back";
 }
