@@ -5,11 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -25,9 +25,7 @@ namespace {
 
 int runs = 15;
 
-double ms_since(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 struct Figures {
   std::map<std::string, std::vector<double>> values;
@@ -78,7 +76,8 @@ void quilbex_run(const std::string& binary, Figures& f) {
 
   mark = t.output.size();
   t.send("\r");
-  t.wait_until([&] { return t.row_text(10).compare(40, 10, " UC     : ") == 0 && t.cursor_row() == 4 && t.cursor_col() == 50; });
+  t.wait_until(
+      [&] { return t.row_text(10).compare(40, 10, " UC     : ") == 0 && t.cursor_row() == 4 && t.cursor_col() == 50; });
   settle(t);
   f.add("bytes: open new-project form", static_cast<double>(t.output.size() - mark));
   mark = t.output.size();
@@ -211,15 +210,14 @@ int main(int argc, char** argv) {
     if (have_dialog) dialog_run(d);
     floor_run(floor, fl);
   }
-  const char* names[] = {"start to whole menu (ms)",     "bytes: start screen",
-                         "bytes: one highlight move",    "bytes: open new-project form",
-                         "bytes: type one character",    "last key to tool start (ms)",
+  const char* names[] = {"start to whole menu (ms)",     "bytes: start screen",       "bytes: one highlight move",
+                         "bytes: open new-project form", "bytes: type one character", "last key to tool start (ms)",
                          "tool end + key to menu (ms)",  "peak resident memory (KiB)"};
   std::printf("%d runs each; median (min–max)\n\n", runs);
   std::printf("| figure | quilbex | dialog | floor | quilbex / dialog | quilbex / floor |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const char* n : names)
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", n, cell(q, n).c_str(), cell(d, n).c_str(),
-                cell(fl, n).c_str(), ratio(q, d, n).c_str(), ratio(q, fl, n).c_str());
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", n, cell(q, n).c_str(), cell(d, n).c_str(), cell(fl, n).c_str(),
+                ratio(q, d, n).c_str(), ratio(q, fl, n).c_str());
   return 0;
 }

@@ -24,9 +24,9 @@ struct Fusible {
   const char* titre;
   void (*formulaire)();
   const char* memoire;
-  int octet;          // in the part's table
-  const char* resume; // the summary's head, before the byte or the failure
-  int colonne;        // of the summary
+  int octet;           // in the part's table
+  const char* resume;  // the summary's head, before the byte or the failure
+  int colonne;         // of the summary
 };
 
 constexpr std::array<Fusible, 3> fusibles = {{

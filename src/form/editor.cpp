@@ -140,8 +140,8 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t, TouchesEnPlus en_plus) {
   return fx;
 }
 
-std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
-                     std::int32_t start_col, TouchesEnPlus en_plus) {
+std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row, std::int32_t start_col,
+                     TouchesEnPlus en_plus) {
   position(row, start_col);
   Editeur e{field, col, pos};
   for (;;) {
@@ -159,8 +159,8 @@ int premier_champ_invalide() {
   int courant = -1;
   for (int k = p.field_count - 1; k >= 0; --k) {
     const unsigned char premier = static_cast<unsigned char>(p.values[p.value_start[k]]);
-    const bool echoue = (p.field_type[k] == 1 && premier != '0' && premier != '1') ||
-                        (p.field_type[k] == 3 && premier <= 32);
+    const bool echoue =
+        (p.field_type[k] == 1 && premier != '0' && premier != '1') || (p.field_type[k] == 3 && premier <= 32);
     if (echoue) courant = k;
   }
   return courant;
@@ -169,8 +169,8 @@ int premier_champ_invalide() {
 std::int32_t verif(TouchesEnPlus en_plus) {
   int courant = 0;
   for (;;) {
-    const int r = lirecla(courant, p.value_col[courant], p.value_start[courant], p.row[courant],
-                          p.value_col[courant], en_plus);
+    const int r =
+        lirecla(courant, p.value_col[courant], p.value_start[courant], p.row[courant], p.value_col[courant], en_plus);
     if (r != VALIDE) return r;
     courant = premier_champ_invalide();
     if (courant < 0) return 0;

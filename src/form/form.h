@@ -87,8 +87,8 @@ struct Effet {
 // Applies one key to the editor state and the record's values; draws nothing.
 Effet pas_editeur(FormRecord& f, Editeur& e, Touche t, TouchesEnPlus en_plus = {});
 
-std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row,
-                     std::int32_t start_col, TouchesEnPlus en_plus = {});
+std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row, std::int32_t start_col,
+                     TouchesEnPlus en_plus = {});
 // 0 once validated, ABANDON for F8, or the result of a key `en_plus` lets
 // end editing, at once and with no field tested.
 std::int32_t verif(TouchesEnPlus en_plus = {});

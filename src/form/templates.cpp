@@ -15,8 +15,7 @@ struct Champ {
 };
 
 template <std::size_t N>
-void charge_modele(const char* texte, const std::array<Champ, N>& champs, int value_pair,
-                   int label_pair) {
+void charge_modele(const char* texte, const std::array<Champ, N>& champs, int value_pair, int label_pair) {
   std::strcpy(p.mask, texte);
   for (std::size_t k = 0; k < N; ++k) {
     p.row[k] = champs[k].row;

@@ -15,11 +15,22 @@ struct Repli {
 };
 
 // Every accented letter, guillemet and space the messages use.
-constexpr std::array<Repli, 16> replis = {{
-    {"\u00e0", 'a'}, {"\u00e2", 'a'}, {"\u00e7", 'c'}, {"\u00e8", 'e'}, {"\u00e9", 'e'}, {"\u00ea", 'e'},
-    {"\u00ee", 'i'}, {"\u00ef", 'i'}, {"\u00f4", 'o'}, {"\u00f9", 'u'}, {"\u00fb", 'u'}, {"\u00c9", 'E'},
-    {"\u00ab", '"'}, {"\u00bb", '"'}, {"\u00a0", ' '}, {"\u2019", '\''},
-}};
+constexpr std::array<Repli, 16> replis = {{{"\u00e0", 'a'},
+                                           {"\u00e2", 'a'},
+                                           {"\u00e7", 'c'},
+                                           {"\u00e8", 'e'},
+                                           {"\u00e9", 'e'},
+                                           {"\u00ea", 'e'},
+                                           {"\u00ee", 'i'},
+                                           {"\u00ef", 'i'},
+                                           {"\u00f4", 'o'},
+                                           {"\u00f9", 'u'},
+                                           {"\u00fb", 'u'},
+                                           {"\u00c9", 'E'},
+                                           {"\u00ab", '"'},
+                                           {"\u00bb", '"'},
+                                           {"\u00a0", ' '},
+                                           {"\u2019", '\''}}};
 
 bool locale_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 

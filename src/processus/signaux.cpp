@@ -31,7 +31,6 @@ std::array<char, 256> sortie_plein_ecran{};
 std::size_t sortie_longueur = 0;
 volatile sig_atomic_t plein_ecran_actif = 0;
 
-
 // The tool on the terminal ends with the program: by the same signal, or
 // killed once it has had its time.
 void termine_outil(pid_t pid, int sig) {

@@ -50,7 +50,7 @@ int octet(bool suite) {
   unsigned char c = 0;
   for (;;) {
     if (suite) {
-      struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+      pollfd pfd{STDIN_FILENO, POLLIN, 0};
       const int pret = poll(&pfd, 1, get_escdelay());
       if (pret < 0 && errno == EINTR) continue;
       if (pret <= 0) return -1;

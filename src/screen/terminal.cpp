@@ -128,7 +128,7 @@ bool synchronise_taille() {
 
 // End of input or a hang-up: no key can come any more.
 bool terminal_perdu() {
-  struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+  pollfd pfd{STDIN_FILENO, POLLIN, 0};
   if (poll(&pfd, 1, 0) <= 0) return false;
   if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
   // Readable with nothing to read: the end of the input.

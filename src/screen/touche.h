@@ -5,8 +5,23 @@ namespace quilbex {
 
 // The few things a key can ask of the program.
 enum class Action {
-  haut, bas, gauche, droite, debut, fin, insere, efface, recule, valide, annule, autre_choix, valeur_usine, entree,
-  tabulation, caractere, autre
+  haut,
+  bas,
+  gauche,
+  droite,
+  debut,
+  fin,
+  insere,
+  efface,
+  recule,
+  valide,
+  annule,
+  autre_choix,
+  valeur_usine,
+  entree,
+  tabulation,
+  caractere,
+  autre
 };
 
 struct Touche {

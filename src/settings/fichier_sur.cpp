@@ -138,8 +138,8 @@ void pour_chaque_fichier(const Dossier& dossier,
 
 bool est_temporaire_de(std::string_view candidat, std::string_view nom) {
   const std::size_t prefixe = 1 + nom.size() + 1;
-  if (candidat.size() != prefixe + HEXA_TEMPORAIRE || candidat[0] != '.' ||
-      candidat.substr(1, nom.size()) != nom || candidat[prefixe - 1] != '.')
+  if (candidat.size() != prefixe + HEXA_TEMPORAIRE || candidat[0] != '.' || candidat.substr(1, nom.size()) != nom ||
+      candidat[prefixe - 1] != '.')
     return false;
   for (char c : candidat.substr(prefixe))
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
@@ -213,8 +213,7 @@ bool copie_les_octets(int source, int cible) {
 }
 
 // The new file linked at the first free NAME.~N~ from `n` on.
-int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n,
-                            std::string& copie) {
+int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n, std::string& copie) {
   for (;; ++n) {
     const std::string nom = e.nom + ".~" + std::to_string(n) + "~";
     if (::linkat(e.dossier.fd, temporaire.c_str(), e.dossier.fd, nom.c_str(), 0) == 0) {
@@ -244,9 +243,8 @@ int copie_numerotee(const std::string& chemin, std::string& copie) {
   Descripteur cible(cree_temporaire(e.dossier.fd, e.nom, temporaire));
   if (cible.fd < 0) return errno;
   ::fchmod(cible.fd, st.st_mode & 07777);
-  int erreur = copie_les_octets(source.fd, cible.fd) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0
-                   ? 0
-                   : errno;
+  int erreur =
+      copie_les_octets(source.fd, cible.fd) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0 ? 0 : errno;
   if (erreur == 0) erreur = lie_a_la_premiere_place(e, temporaire, derniere_copie(e.dossier, e.nom) + 1, copie);
   SignauxRetenus retenus;
   ::unlinkat(e.dossier.fd, temporaire.c_str(), 0);

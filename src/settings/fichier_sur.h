@@ -5,8 +5,8 @@
 // the data directory itself is ever followed.
 #pragma once
 
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include <cstddef>
 #include <functional>

@@ -74,9 +74,8 @@ int ecrit_sortie(std::string_view utf8, std::string_view apres = "") {
     if (std::fputs(texte.c_str(), stdout) < 0 || std::fflush(stdout) != 0) cause = errno != 0 ? errno : EIO;
   }
   if (cause == 0) return 0;
-  return erreur("écriture impossible sur la sortie standard : " + std::string(std::strerror(cause)) +
-                    std::string(apres),
-                1);
+  return erreur(
+      "écriture impossible sur la sortie standard : " + std::string(std::strerror(cause)) + std::string(apres), 1);
 }
 
 bool dans_le_groupe(gid_t groupe) {
@@ -158,8 +157,7 @@ std::optional<int> ligne_de_commande(int argc, const char* const* argv) {
     const bool avec_id = option == "--programmateur";
     if (avec_id && argc == 2) return usage("l'option --programmateur demande un identifiant");
     const int attendus = avec_id ? 3 : 2;
-    const bool connue = avec_id || option == "--help" || option == "--version" ||
-                        option.substr(0, egal.size()) == egal;
+    const bool connue = avec_id || option == "--help" || option == "--version" || option.substr(0, egal.size()) == egal;
     if (!connue)
       return usage((option.substr(0, 1) == "-" ? "option inconnue : " : "argument en trop : ") + cite(option));
     if (argc > attendus) return usage("argument en trop : " + cite(argv[attendus]));

@@ -25,8 +25,15 @@ extern char** environ;
 namespace quilbex {
 
 Vecteur vecteur(const Reglages& r, std::string_view operation) {
-  return {"avrdude", "-c", id_programmateur(r), "-P", texte_projet(r, Slot::port),
-          "-p", texte_projet(r, Slot::uc), "-U", std::string(operation)};
+  return {"avrdude",
+          "-c",
+          id_programmateur(r),
+          "-P",
+          texte_projet(r, Slot::port),
+          "-p",
+          texte_projet(r, Slot::uc),
+          "-U",
+          std::string(operation)};
 }
 
 std::string mot_memoire(std::string_view operation, std::string_view fichier, char format) {
@@ -68,7 +75,8 @@ std::string mot_fusible_lu(std::string_view memoire) { return std::string(memoir
 namespace {
 
 struct SignauxIgnores {
-  struct sigaction interruption {}, abandon {};
+  struct sigaction interruption {};
+  struct sigaction abandon {};
   SignauxIgnores() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
@@ -148,7 +156,7 @@ bool recoit(int tube, Capture& capture) {
 }
 
 bool a_lire(int tube) {
-  struct pollfd pfd {tube, POLLIN, 0};
+  pollfd pfd{tube, POLLIN, 0};
   return poll(&pfd, 1, 0) > 0;
 }
 
@@ -313,7 +321,7 @@ struct Question {
     while (!a_fini(pid)) {
       const long reste = reste_ms(jusqua);
       if (reste == 0) return false;
-      struct pollfd pfd {fin, POLLIN, 0};
+      pollfd pfd{fin, POLLIN, 0};
       poll(&pfd, fin >= 0 ? 1 : 0, static_cast<int>(fin >= 0 ? reste : std::min(reste, 10L)));
     }
     return true;
@@ -389,8 +397,7 @@ std::vector<std::string> ids_de(std::string_view reste) {
     if (debut == 0 || debut == std::string_view::npos) continue;
     const std::size_t apres = std::min(ligne.find(' ', debut), ligne.size());
     const std::size_t egal = ligne.find_first_not_of(' ', apres);
-    if (egal != std::string_view::npos && ligne[egal] == '=')
-      ids.emplace_back(ligne.substr(debut, apres - debut));
+    if (egal != std::string_view::npos && ligne[egal] == '=') ids.emplace_back(ligne.substr(debut, apres - debut));
   }
   return ids;
 }
@@ -411,8 +418,11 @@ ListeAvrdude programmateurs_avrdude(const Veille* veille) {
     close(tube[0]);
     return {Reponse::introuvable, {}};
   }
-  Question q{tube[0], pid, static_cast<int>(syscall(SYS_pidfd_open, pid, 0)),
-             Horloge::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS), {}};
+  Question q{tube[0],
+             pid,
+             static_cast<int>(syscall(SYS_pidfd_open, pid, 0)),
+             Horloge::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS),
+             {}};
   Reponse reponse = lit_reponse(q, veille);
   const bool fini = reponse == Reponse::lue && q.attend_la_fin(DELAI_FIN_MS);
   close(q.tube);

@@ -36,6 +36,7 @@ struct Part {
   Names names[3];
 };
 
+// clang-format off
 const Part kParts[] = {
     {"m168", 3,
      {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
@@ -67,6 +68,7 @@ const Part kParts[] = {
       {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "HWBE    ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "}}},
     {"x99", 3, {kUnnamed, kUnnamed, kUnnamed}},
 };
+// clang-format on
 
 const Part& part(const std::string& uc) {
   for (const Part& p : kParts)
@@ -393,9 +395,8 @@ TEST(FuseForms, F2EndsWithAvrdudeNotWithItsChildren) {
   Terminal t(box, o);
   open_form(t, kFuses[0], fuse_form(kFuses[0], "m328p"));
   t.key("kf2");
-  const bool ended = t.wait_until([&] {
-    return t.output.find(" REUSSI : UNE TOUCHE POUR CONTINUER ") != std::string::npos;
-  });
+  const bool ended =
+      t.wait_until([&] { return t.output.find(" REUSSI : UNE TOUCHE POUR CONTINUER ") != std::string::npos; });
   EXPECT_TRUE(ended);
   if (ended) {
     ASSERT_TRUE(t.wait_reading());
@@ -573,6 +574,7 @@ TEST(Reading, TheSummaryShowsEachByteAndItsBits) {
                             "FAKE_OUT_efuse=0x0\\n"}));
   start_reading(t, "m328p");
   reads(t, box, "m328p", {"lfuse:r:-:h", "hfuse:r:-:h", "efuse:r:-:h"});
+  // clang-format off
   const Grid summary = Grid::literal(
       {"",
        "",
@@ -617,6 +619,7 @@ TEST(Reading, TheSummaryShowsEachByteAndItsBits) {
        "",
        "2222222222222222222222222333333333333333333333333333333"},
       '2');
+  // clang-format on
   ASSERT_TRUE(t.screen_is(summary));
   t.type("x");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
@@ -633,6 +636,7 @@ TEST(Reading, F8OrEscapeAfterAReadEndsTheReading) {
     Terminal t(box, with_env({"FAKE_OUT_lfuse=0x6a\\n", "FAKE_OUT_hfuse=0xff\\n"}));
     start_reading(t, "t13");
     reads(t, box, "t13", {"lfuse:r:-:h"}, key);
+    // clang-format off
     const Grid summary = Grid::literal(
         {"",
          "",
@@ -677,6 +681,7 @@ TEST(Reading, F8OrEscapeAfterAReadEndsTheReading) {
          "",
          "2222222222222222222222222333333333333333333333333333333"},
         '2');
+    // clang-format on
     ASSERT_TRUE(t.screen_is(summary));
     EXPECT_EQ(box.runs().size(), 2u) << "the high byte was not read";
     t.type("x");

@@ -15,9 +15,9 @@ const char* const kHint = " <F2> AUTRE PROGRAMMATEUR ";
 const char* const kUnknownHere = " ATTENTION : INCONNU DE CET avrdude ";
 
 // A saved menu id that the fake avrdude does not list is warned about.
-Grid prog_screen(int selected, const char* message = nullptr, char pair = '1',
-                 bool warned = true) {
+Grid prog_screen(int selected, const char* message = nullptr, char pair = '1', bool warned = true) {
   Grid g = main_screen(9);
+  // clang-format off
   const std::vector<std::string> text = {
       "     PROGRAMMATEUR",
       "     LIRE FUSIBLES   PONY-STK200",
@@ -34,6 +34,7 @@ Grid prog_screen(int selected, const char* message = nullptr, char pair = '1',
       "222222222222222222224444444444444",
       "222222222222222222224444444444444",
       "222222222222222222224444444444444"};
+  // clang-format on
   for (int r = 0; r < 7; ++r) {
     g.text[13 + r].replace(0, text[r].size(), text[r]);
     g.pairs[13 + r].replace(0, pairs[r].size(), pairs[r]);
@@ -61,10 +62,9 @@ TEST(Programmer, EachChoiceSavesItsIdWithoutLineEnd) {
     const char* id;
     const char* message;
   };
-  for (Case c : {Case{1, "pony-stk200", " VALEUR ENREGISTRE PONY-STK200 "},
-                 Case{2, "dapa", " VALEUR ENREGISTRE DAPA        "},
-                 Case{3, "stk200", " VALEUR ENREGISTRE STK200      "},
-                 Case{4, "dt006", " VALEUR ENREGISTRE DT006       "}}) {
+  for (Case c :
+       {Case{1, "pony-stk200", " VALEUR ENREGISTRE PONY-STK200 "}, Case{2, "dapa", " VALEUR ENREGISTRE DAPA        "},
+        Case{3, "stk200", " VALEUR ENREGISTRE STK200      "}, Case{4, "dt006", " VALEUR ENREGISTRE DT006       "}}) {
     SCOPED_TRACE(c.id);
     Sandbox box;
     Terminal t(box);
@@ -127,7 +127,8 @@ TEST(Programmer, AFileThatCannotBeCreatedIsSaidInRedWithWhyUntilTheNextMessage) 
   EXPECT_TRUE(t.screen_is(g));
   ::rmdir((box.data() + "programmateur.txt").c_str());
   pick(t, 1);
-  EXPECT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE PONY-STK200 "))) << "the reason gone with the next message";
+  EXPECT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE PONY-STK200 ")))
+      << "the reason gone with the next message";
   pick(t, 5);
   EXPECT_TRUE(t.screen_is(main_screen(1))) << "the menu goes on";
 }
@@ -186,26 +187,25 @@ TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
     Avrdude avrdude;
     std::string message;
     char pair;
-    const char* stored;  // nullptr: nothing saved
+    const char* stored;         // nullptr: nothing saved
     const char* how = nullptr;  // how avrdude ends its list, when not as the real one
   };
   const Case cases[] = {
       {"known, typed in another case", "USBASP", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1', "usbasp"},
-      {"mixed case kept as avrdude spells it", "AVRISPMKII", Avrdude::lists, " VALEUR ENREGISTRE AVRISPMKII  ",
-       '1', "avrispmkII"},
+      {"mixed case kept as avrdude spells it", "AVRISPMKII", Avrdude::lists, " VALEUR ENREGISTRE AVRISPMKII  ", '1',
+       "avrispmkII"},
       {"thirteen characters", "abcdefghijklm", Avrdude::lists, " VALEUR ENREGISTRE ABCDEFGHIJKLM ", '1',
        "abcdefghijklm"},
       {"unknown", "usbtiny", Avrdude::lists, " PROGRAMMATEUR INCONNU D'avrdude ", '3', nullptr},
       {"avrdude missing", "usbasp", Avrdude::missing, " PROGRAMME avrdude INTROUVABLE ", '3', nullptr},
       {"avrdude never answers", "usbasp", Avrdude::silent, " avrdude NE REPOND PAS ", '3', nullptr},
-      {"closes its output and lives on", "usbasp", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1',
-       "usbasp", "FAKE_LIST_THEN=close"},
-      {"exits, a child of its own holding its output", "usbasp", Avrdude::lists,
-       " VALEUR ENREGISTRE USBASP      ", '1', "usbasp", "FAKE_LIST_THEN=orphan"},
+      {"closes its output and lives on", "usbasp", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1', "usbasp",
+       "FAKE_LIST_THEN=close"},
+      {"exits, a child of its own holding its output", "usbasp", Avrdude::lists, " VALEUR ENREGISTRE USBASP      ", '1',
+       "usbasp", "FAKE_LIST_THEN=orphan"},
       {"killed by a signal", "usbasp", Avrdude::lists, " avrdude INTERROMPU (SIGNAL 15) ", '3', nullptr,
        "FAKE_LIST_THEN=15"},
-      {"answers more than 1 MiB", "usbasp", Avrdude::lists, " avrdude REPOND TROP ", '3', nullptr,
-       "FAKE_LIST_FLOOD=1"},
+      {"answers more than 1 MiB", "usbasp", Avrdude::lists, " avrdude REPOND TROP ", '3', nullptr, "FAKE_LIST_FLOOD=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -79,8 +79,8 @@ TEST_F(Projects, ANameWithABlankAndAFourteenCharacterName) {
   Terminal t(box);
   create(t, "mon projet", "a b.hex", "usb", "m8");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
-  EXPECT_EQ(box.read(named("mon")), std::string("a") + '\0' + "b.hex" + std::string(8, '\0') +
-                                        record("", "usb", "m8").substr(15));
+  EXPECT_EQ(box.read(named("mon")),
+            std::string("a") + '\0' + "b.hex" + std::string(8, '\0') + record("", "usb", "m8").substr(15));
   create(t, "abcdefghijklmn", "x.hex", "usb", "m8");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_EQ(box.read(named("abcdefghijklmn")), record("x.hex", "usb", "m8"));
@@ -121,7 +121,7 @@ TEST_F(Projects, CreatingAnExistingNameReplacesItAndProjPrjIsTheCurrentFile) {
 }
 
 TEST_F(Projects, LoadShowsTheFullHeaderAndCopiesByteForByte) {
-  const std::string saved = record("prog.hex", "/dev/ttyUSB0", "m328p") ;
+  const std::string saved = record("prog.hex", "/dev/ttyUSB0", "m328p");
   box.write(named("proj1"), saved);
   Terminal t(box);
   load(t, "proj1", "proj1");
@@ -243,8 +243,8 @@ TEST_F(Projects, TheSavedProjectsAreListedWhenLoading) {
   {
     SCOPED_TRACE("a few, among what is no project");
     for (const char* name : {"zeta", "Alpha", "b-2", "abcdefghijklmn"}) box.write(named(name), kOld);
-    box.write(named("abcdefghijklmno"), kOld);                // 15 bytes: no name the load takes
-    box.write(named(".proj.prj.0123456789abcdef"), kOld);    // a save under way
+    box.write(named("abcdefghijklmno"), kOld);             // 15 bytes: no name the load takes
+    box.write(named(".proj.prj.0123456789abcdef"), kOld);  // a save under way
     fs::create_symlink(current(), named("link"));
     fs::create_directory(named("adir"));
     ASSERT_EQ(mkfifo(named("fifo").c_str(), 0600), 0);
@@ -259,6 +259,7 @@ TEST_F(Projects, TheSavedProjectsAreListedWhenLoading) {
     Terminal t(box);
     choose(t, 2);
     Grid g = load_form("p100           p101           p102           p103");
+    // clang-format off
     const char* rows[] = {"p104           p105           p106           p107",
                           "p108           p109           p110           p111",
                           "p112           p113           p114           p115",
@@ -267,6 +268,7 @@ TEST_F(Projects, TheSavedProjectsAreListedWhenLoading) {
                           "p124           p125           p126           p127",
                           "p128           p129           p130           p131",
                           "p132           p133           p134           + 5 AUTRES"};
+    // clang-format on
     for (int r = 0; r < 8; ++r) g.put(11 + r, 20, rows[r], '2');
     ASSERT_TRUE(t.screen_is(g));
   }

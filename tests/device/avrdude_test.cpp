@@ -101,7 +101,8 @@ struct RealAvrdude : ::testing::Test {
           return false;
         },
         60000))
-        << "not on the screen: " << expected_output << "\n" << tail(t->output, from);
+        << "not on the screen: " << expected_output << "\n"
+        << tail(t->output, from);
     ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000));
     ASSERT_TRUE(t->wait_reading());
     t->type("x");
@@ -181,6 +182,7 @@ TEST_F(RealAvrdude, WriteFusesBitByBitThenReadAllThree) {
     t->type("x");
   }
   // What the chip holds, decoded with the ATmega328P's names.
+  // clang-format off
   Grid summary = Grid::literal(
       {"", "", "                         FUSIBLES LUS SUR LA PUCE", "", "", "", "", "",
        "     BAS : 0xe2              HAUT : 0xd8             ETENDU : 0xff",
@@ -207,6 +209,7 @@ TEST_F(RealAvrdude, WriteFusesBitByBitThenReadAllThree) {
        "", "", "",
        "2222222222222222222222222333333333333333333333333333333"},
       '2');
+  // clang-format on
   summary.put(4, 45, "PROGRAMMATEUR : stk500v1", '2');
   summary.put(5, 45, " PORT : " + emu.address(), '2');
   summary.put(6, 45, " UC: ", '2');

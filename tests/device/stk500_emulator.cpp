@@ -14,12 +14,10 @@ namespace device {
 namespace {
 
 // STK500 version 1 protocol bytes.
-constexpr std::uint8_t OK = 0x10, FAILED = 0x11, UNKNOWN = 0x12, INSYNC = 0x14, NOSYNC = 0x15,
-                       EOP = 0x20;
+constexpr std::uint8_t OK = 0x10, FAILED = 0x11, UNKNOWN = 0x12, INSYNC = 0x14, NOSYNC = 0x15, EOP = 0x20;
 constexpr std::uint8_t GET_SYNC = 0x30, GET_SIGN_ON = 0x31, SET_PARAMETER = 0x40, GET_PARAMETER = 0x41,
-                       SET_DEVICE = 0x42, SET_DEVICE_EXT = 0x45, ENTER_PROGMODE = 0x50,
-                       LEAVE_PROGMODE = 0x51, CHIP_ERASE = 0x52, LOAD_ADDRESS = 0x55, UNIVERSAL = 0x56,
-                       PROG_PAGE = 0x64, READ_PAGE = 0x74;
+                       SET_DEVICE = 0x42, SET_DEVICE_EXT = 0x45, ENTER_PROGMODE = 0x50, LEAVE_PROGMODE = 0x51,
+                       CHIP_ERASE = 0x52, LOAD_ADDRESS = 0x55, UNIVERSAL = 0x56, PROG_PAGE = 0x64, READ_PAGE = 0x74;
 
 std::string hex(const std::vector<std::uint8_t>& bytes) {
   std::string s;
@@ -83,16 +81,27 @@ struct Session {
   std::uint8_t parameter(std::uint8_t p, bool& known) {
     known = true;
     switch (p) {
-      case 0x80: return 2;     // hardware version
-      case 0x81: return 1;     // firmware major
-      case 0x82: return 18;    // firmware minor
-      case 0x84: return 50;    // target voltage, 5.0 V
-      case 0x85: return 50;    // reference voltage
-      case 0x86: return 1;     // oscillator prescaler
-      case 0x87: return 1;     // oscillator compare match
-      case 0x89: return 2;     // SCK duration
-      case 0x98: return 0xff;  // no top card
-      default: known = false; return 0;
+      case 0x80:
+        return 2;  // hardware version
+      case 0x81:
+        return 1;  // firmware major
+      case 0x82:
+        return 18;  // firmware minor
+      case 0x84:
+        return 50;  // target voltage, 5.0 V
+      case 0x85:
+        return 50;  // reference voltage
+      case 0x86:
+        return 1;  // oscillator prescaler
+      case 0x87:
+        return 1;  // oscillator compare match
+      case 0x89:
+        return 2;  // SCK duration
+      case 0x98:
+        return 0xff;  // no top card
+      default:
+        known = false;
+        return 0;
     }
   }
 

@@ -31,7 +31,7 @@ struct Emulator {
   Emulator& operator=(const Emulator&) = delete;
 
   std::string address() const { return "net:[::1]:" + std::to_string(port); }
-  Memories dump();                    // a copy, taken under the lock
+  Memories dump();  // a copy, taken under the lock
   void set_eeprom(const std::vector<std::uint8_t>& bytes);
   // Every command the emulator did not know, as hex, in arrival order.
   std::vector<std::string> unknown();

@@ -116,12 +116,13 @@ int main(int argc, char** argv) {
       std::fputs(list, stderr);
       return then(std::getenv("FAKE_LIST_THEN"));
     }
-    std::fputs("  arduino            = Arduino for bootloader using STK500 v1 protocol\n"
-               "  stk500v1           = Atmel STK500 version 1.x firmware\n"
-               "  usbasp             = USBasp, http://www.fischl.de/usbasp/\n"
-               "  avrispmkII         = Atmel AVR ISP mkII\n"
-               "  abcdefghijklmn     = an id longer than the programmer file holds\n",
-               stderr);
+    std::fputs(
+        "  arduino            = Arduino for bootloader using STK500 v1 protocol\n"
+        "  stk500v1           = Atmel STK500 version 1.x firmware\n"
+        "  usbasp             = USBasp, http://www.fischl.de/usbasp/\n"
+        "  avrispmkII         = Atmel AVR ISP mkII\n"
+        "  abcdefghijklmn     = an id longer than the programmer file holds\n",
+        stderr);
     return then(std::getenv("FAKE_LIST_THEN"));
   }
   if (const char* ignored = std::getenv("FAKE_IGNORE"); ignored && std::strcmp(name, "avrdude") == 0) {

@@ -33,8 +33,8 @@ struct OffScreen : ::testing::Test {
 
 // Any action but validation and cancelling, which end a run of the editor.
 Touche random_key(std::mt19937& rng) {
-  static const Action moves[] = {Action::haut,   Action::bas,    Action::gauche, Action::droite,
-                                 Action::debut,  Action::fin,    Action::insere, Action::efface,
+  static const Action moves[] = {Action::haut,   Action::bas,    Action::gauche,     Action::droite,
+                                 Action::debut,  Action::fin,    Action::insere,     Action::efface,
                                  Action::recule, Action::entree, Action::tabulation, Action::autre};
   std::uniform_int_distribution<int> kind(0, 3);
   if (kind(rng) == 0) return {Action::caractere, static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng))};

@@ -44,10 +44,9 @@ EditRun keys(Editeur e, const std::vector<Touche>& ks) {
   return r;
 }
 
-const Touche F1{Action::valide}, F8{Action::annule}, UP{Action::haut}, DOWN{Action::bas},
-    LEFT{Action::gauche}, RIGHT{Action::droite}, IC{Action::insere}, DC{Action::efface}, ENTER{Action::entree},
-    TAB{Action::tabulation}, BS{Action::recule}, HOME{Action::debut}, END{Action::fin}, F2{Action::autre_choix},
-    OTHER{Action::autre};
+const Touche F1{Action::valide}, F8{Action::annule}, UP{Action::haut}, DOWN{Action::bas}, LEFT{Action::gauche},
+    RIGHT{Action::droite}, IC{Action::insere}, DC{Action::efface}, ENTER{Action::entree}, TAB{Action::tabulation},
+    BS{Action::recule}, HOME{Action::debut}, END{Action::fin}, F2{Action::autre_choix}, OTHER{Action::autre};
 
 Touche ch(char c) { return {Action::caractere, c}; }
 
@@ -162,14 +161,13 @@ TEST(Validation, LowestFailingFieldByType) {
     int failing;
   };
   const Case cases[] = {
-      {"3333", "xyzw", -1},
-      {"3333", "x z ", 1},      // fields 1 and 3 fail: field 1 first
-      {"3333", "xyz ", 3},      // once field 1 is mended
-      {"3", " abc", 0},         // a blank first character fails whatever follows
-      {"1111", "01 1", 2},      // a blank is not a bit
-      {"1111", "0121", 2},      // nor is any other digit
-      {"0202", "    ", -1},     // types 0 and 2 never fail
-      {"1111", "    ", 0},      // right after init
+      {"3333", "xyzw", -1}, {"3333", "x z ", 1},  // fields 1 and 3 fail: field 1 first
+      {"3333", "xyz ", 3},                        // once field 1 is mended
+      {"3", " abc", 0},                           // a blank first character fails whatever follows
+      {"1111", "01 1", 2},                        // a blank is not a bit
+      {"1111", "0121", 2},                        // nor is any other digit
+      {"0202", "    ", -1},                       // types 0 and 2 never fail
+      {"1111", "    ", 0},                        // right after init
   };
   for (const Case& c : cases) {
     std::strcpy(p.mask, "");

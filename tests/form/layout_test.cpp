@@ -26,14 +26,14 @@ std::vector<Field> scan(const char* templ, int label_col, int width) {
   calculmq();
   std::vector<Field> fields;
   for (int k = 0; k < p.field_count; ++k)
-    fields.push_back({p.field_type[k], std::string(p.mask + p.label_start[k], p.label_len[k]),
-                      p.value_col[k], p.value_start[k], p.value_end[k]});
+    fields.push_back({p.field_type[k], std::string(p.mask + p.label_start[k], p.label_len[k]), p.value_col[k],
+                      p.value_start[k], p.value_end[k]});
   return fields;
 }
 
 bool operator==(const Field& a, const Field& b) {
-  return a.type == b.type && a.label == b.label && a.value_col == b.value_col &&
-         a.value_start == b.value_start && a.value_end == b.value_end;
+  return a.type == b.type && a.label == b.label && a.value_col == b.value_col && a.value_start == b.value_start &&
+         a.value_end == b.value_end;
 }
 
 std::ostream& operator<<(std::ostream& o, const Field& f) {
@@ -59,8 +59,14 @@ TEST(Layout, TemplateLanguage) {
         {3, " UC     : ", 30, 42, 56}}},
       {" 1 1 1 1 1 1 1 1",
        1,
-       {{1, " ", 21, 0, 1}, {1, " ", 21, 1, 2}, {1, " ", 21, 2, 3}, {1, " ", 21, 3, 4},
-        {1, " ", 21, 4, 5}, {1, " ", 21, 5, 6}, {1, " ", 21, 6, 7}, {1, " ", 21, 7, 8}}},
+       {{1, " ", 21, 0, 1},
+        {1, " ", 21, 1, 2},
+        {1, " ", 21, 2, 3},
+        {1, " ", 21, 3, 4},
+        {1, " ", 21, 4, 5},
+        {1, " ", 21, 5, 6},
+        {1, " ", 21, 6, 7},
+        {1, " ", 21, 7, 8}}},
       // A type digit first: an empty label, the value starts at the label column.
       {"2 AB0", 5, {{2, "", 20, 0, 5}, {0, " AB", 23, 5, 10}}},
       // The character after a type digit is a label character, even a digit.

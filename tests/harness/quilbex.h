@@ -8,15 +8,15 @@
 
 namespace harness {
 
-inline const char* const kMainItems[] = {
-    "NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
-    "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
-    "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
+inline const char* const kMainItems[] = {"NOUV PROJET   ", "CHARGE  PRJ   ", "ECRIRE .HEX   ", "LIRE   .HEX   ",
+                                         "VERIF  .HEX   ", "LOW BYTE      ", "HIGHT BYTE    ", "EXT. BYTE     ",
+                                         "PROGRAMMATEUR ", "LIRE FUSIBLES ", "QUITTER       "};
 
 // The main menu as drawn, entry `selected` highlighted: the frame in pair 4
 // on rows 4 to 16 and columns 4 to 19, the items inside it, the rest of a
 // terminal of any size blank.
 inline Grid main_screen(int selected = 1, int rows = 25, int cols = 80) {
+  // clang-format off
   Grid g = Grid::literal(
       {"", "", "", "", "",
        "     NOUV PROJET",
@@ -45,6 +45,7 @@ inline Grid main_screen(int selected = 1, int rows = 25, int cols = 80) {
        "22224444444444444444",
        "22224444444444444444"},
       '2', rows, cols);
+  // clang-format on
   g.put(4 + selected, 5, kMainItems[selected - 1], '3');
   return g;
 }

@@ -31,8 +31,8 @@ Grid Grid::blank(char pair, int rows, int cols) {
   return g;
 }
 
-Grid Grid::literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs, char fill,
-                   int rows, int cols) {
+Grid Grid::literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs, char fill, int rows,
+                   int cols) {
   Grid g = blank(fill, rows, cols);
   for (std::size_t r = 0; r < text.size(); ++r) g.text[r].replace(0, text[r].size(), text[r]);
   for (std::size_t r = 0; r < pairs.size(); ++r) g.pairs[r].replace(0, pairs[r].size(), pairs[r]);
@@ -112,7 +112,6 @@ int ms_left(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-
 char pair_of(const VTermScreenCell& cell) {
   const bool dfg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
   const bool dbg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
@@ -134,9 +133,13 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
   std::string program = o.program.empty() ? QUILBEX_BIN : o.program;
-  std::vector<std::string> env = {"TERM=" + term, "PATH=" + box.bin(),
-                                  "FAKE_LOG=" + box.log_path(), "HOME=" + box.root,
-                                  "ESCDELAY=50", "LANG=C", "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1",
+  std::vector<std::string> env = {"TERM=" + term,
+                                  "PATH=" + box.bin(),
+                                  "FAKE_LOG=" + box.log_path(),
+                                  "HOME=" + box.root,
+                                  "ESCDELAY=50",
+                                  "LANG=C",
+                                  "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1",
                                   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
   for (const auto& name : o.unset_env)
     env.erase(std::remove_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; }),
@@ -156,7 +159,7 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
     if (o.ignore_sighup) signal(SIGHUP, SIG_IGN);
     if (o.ignore_sigxfsz) signal(SIGXFSZ, SIG_IGN);
     if (o.no_file_writes) {
-      struct rlimit none {0, 0};
+      rlimit none{0, 0};
       setrlimit(RLIMIT_FSIZE, &none);
     }
     if (o.nonblocking) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
@@ -195,7 +198,6 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
   screen = vterm_obtain_screen(vt);
   vterm_screen_reset(screen, 1);
 }
-
 
 Terminal::~Terminal() {
   if (!exited && pid > 0) {
@@ -237,7 +239,7 @@ bool Terminal::pump(int timeout_ms) {
     usleep(static_cast<useconds_t>(timeout_ms < 10 ? timeout_ms : 10) * 1000);
     return false;
   }
-  struct pollfd pfd {master, POLLIN, 0};
+  pollfd pfd{master, POLLIN, 0};
   if (poll(&pfd, 1, timeout_ms) <= 0) return false;
   char buf[8192];
   bool got = false;
@@ -316,8 +318,7 @@ int Terminal::cursor_col() const {
 
 std::string Terminal::dump() const {
   std::ostringstream s;
-  for (int r = 0; r < rows; ++r)
-    s << (r < 10 ? " " : "") << r << " |" << row_text(r) << "| " << row_pairs(r) << "\n";
+  for (int r = 0; r < rows; ++r) s << (r < 10 ? " " : "") << r << " |" << row_text(r) << "| " << row_pairs(r) << "\n";
   s << "cursor " << cursor_row() << "," << cursor_col() << "\n";
   return s.str();
 }
@@ -334,8 +335,7 @@ bool Terminal::wait_until(const std::function<bool()>& ready, int timeout_ms) {
 
 bool Terminal::wait_text(int row, int col, std::string_view text, int timeout_ms) {
   const bool ok = wait_until(
-      [&] { return row_text(row).compare(static_cast<std::size_t>(col), text.size(), text) == 0; },
-      timeout_ms);
+      [&] { return row_text(row).compare(static_cast<std::size_t>(col), text.size(), text) == 0; }, timeout_ms);
   if (!ok) ADD_FAILURE() << "waited for \"" << text << "\" at (" << row << ", " << col << ")\n" << dump();
   return ok;
 }

@@ -28,8 +28,8 @@ struct Grid {
   static Grid blank(char pair, int rows = 25, int cols = 80);
   // Rows written out: each text row padded with blanks, each pair row with
   // `fill`, and missing rows blank in `fill`.
-  static Grid literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs,
-                      char fill, int rows = 25, int cols = 80);
+  static Grid literal(const std::vector<std::string>& text, const std::vector<std::string>& pairs, char fill,
+                      int rows = 25, int cols = 80);
   Grid& put(int row, int col, std::string_view s, char pair);
 };
 
@@ -72,9 +72,9 @@ struct Options {
   // SIGXFSZ is ignored, and kills the program by SIGXFSZ when it is not.
   bool no_file_writes = false;
   bool ignore_sigxfsz = false;
-  bool nonblocking = false;  // the terminal handed over with O_NONBLOCK set
-  std::string stderr_path;   // standard error to this file instead of the terminal
-  std::string stdout_path;   // standard output likewise
+  bool nonblocking = false;     // the terminal handed over with O_NONBLOCK set
+  std::string stderr_path;      // standard error to this file instead of the terminal
+  std::string stdout_path;      // standard output likewise
   std::vector<int> closed_fds;  // descriptors closed before the start
   bool as_nobody = false;       // run as user and group nobody, in no other group (needs root)
 };
@@ -89,7 +89,7 @@ struct Terminal {
   std::string term;
   bool exited = false;
   int status = 0;
-  std::string output;  // every byte the program wrote
+  std::string output;               // every byte the program wrote
   struct termios initial_modes {};  // the terminal's modes before the program started
   struct rusage usage {};           // of the program, once it has ended
 

@@ -24,8 +24,9 @@ Sommeil sleeping(pid_t pid) {
   for (auto& f : fields) in >> f;
   if (s.number == SYS_ppoll) s.timeout = fields[2] != "0x0";
 #ifdef SYS_poll
-  if (s.number == SYS_poll) s.timeout = std::stoull(fields[2], nullptr, 16) != 0xffffffffffffffffULL &&
-                                        std::stoull(fields[2], nullptr, 16) != 0xffffffffULL;
+  if (s.number == SYS_poll)
+    s.timeout = std::stoull(fields[2], nullptr, 16) != 0xffffffffffffffffULL &&
+                std::stoull(fields[2], nullptr, 16) != 0xffffffffULL;
 #endif
   return s;
 }
@@ -40,7 +41,8 @@ TEST(IdleWait, BlocksWithNoTimeoutAndNeverWakesByItself) {
   };
   const Case cases[] = {
       {"main menu", 25, [](Terminal& t) { ASSERT_TRUE(t.screen_is(main_screen(1))); }},
-      {"a form", 25, [](Terminal& t) {
+      {"a form", 25,
+       [](Terminal& t) {
          choose(t, 1);
          ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
        }},
@@ -58,7 +60,6 @@ TEST(IdleWait, BlocksWithNoTimeoutAndNeverWakesByItself) {
     EXPECT_NE(s.number, -1);
     EXPECT_FALSE(s.timeout) << "syscall " << s.number;
     const long before = voluntary_switches(t.pid);
-    EXPECT_FALSE(t.wait_until([&] { return voluntary_switches(t.pid) != before; }, 1000))
-        << "woke up by itself";
+    EXPECT_FALSE(t.wait_until([&] { return voluntary_switches(t.pid) != before; }, 1000)) << "woke up by itself";
   }
 }

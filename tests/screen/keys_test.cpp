@@ -71,7 +71,8 @@ TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
   };
   const Case cases[] = {
       {"main menu", [](Terminal& t) { t.key("kcud1", 3); }},
-      {"programmer menu", [](Terminal& t) {
+      {"programmer menu",
+       [](Terminal& t) {
          choose(t, 9);
          ASSERT_TRUE(t.wait_text(21, 20, " <F2> AUTRE PROGRAMMATEUR "));
          t.key("kcud1");
@@ -83,25 +84,30 @@ TEST(Escape, LeavesWhereF8LeavesAndGoesOnWhereAnyKeyGoesOn) {
          t.key("enter");
          ASSERT_TRUE(t.screen_is(main_screen(1)));
        }},
-      {"new-project form", [](Terminal& t) {
+      {"new-project form",
+       [](Terminal& t) {
          choose(t, 1);
          ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
          t.type("gone");
        }},
-      {"load form", [](Terminal& t) {
+      {"load form",
+       [](Terminal& t) {
          choose(t, 2);
          ASSERT_TRUE(t.wait_text(6, 20, " PROJET : "));
        }},
-      {"fuse form", [](Terminal& t) {
+      {"fuse form",
+       [](Terminal& t) {
          choose(t, 6);
          t.key("kf1");
          ASSERT_TRUE(t.wait_text(4, 24, "BODLEVEL"));
        }},
-      {"memory prompt", [](Terminal& t) {
+      {"memory prompt",
+       [](Terminal& t) {
          choose(t, 3);
          ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
        }},
-      {"key after a run", [](Terminal& t) {
+      {"key after a run",
+       [](Terminal& t) {
          choose(t, 3);
          t.key("kf1");
          ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));

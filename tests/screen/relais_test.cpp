@@ -1,7 +1,7 @@
 // Job control while the terminal is handed to a tool, under an interactive
 // shell as an operator runs the program.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -119,9 +119,8 @@ TEST(JobControl, StoppedDuringTheRunOrAtTheWaitAndBroughtBack) {
       })) << "the tool's modes put back after fg";
       t.send("zz");  // typed while the tool runs again: not echoed
       s.release();
-      ASSERT_TRUE(t.wait_until([&] {
-        return t.output.find(" REUSSI : UNE TOUCHE POUR CONTINUER ", from) != std::string::npos;
-      }));
+      ASSERT_TRUE(t.wait_until(
+          [&] { return t.output.find(" REUSSI : UNE TOUCHE POUR CONTINUER ", from) != std::string::npos; }));
     }
     ASSERT_TRUE(t.wait_until([&] { return t.reads_a_key(s.quilbex); }));
     EXPECT_TRUE(s.on_view("FAKE avrdude RAN")) << "the tool's output stays on view\n" << t.dump();

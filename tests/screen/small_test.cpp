@@ -56,7 +56,8 @@ TEST(TwentyFourRows, TheNoticeOfASmallerTerminalNeverWraps) {
     std::vector<std::string> text;
   };
   const Case cases[] = {
-      {23, 80,
+      {23,
+       80,
        {"TERMINAL TROP PETIT", "IL FAUT 24 LIGNES x 80 COLONNES", "TAILLE ACTUELLE : 23 x 80",
         "AGRANDIR OU <F8> POUR QUITTER"}},
       {21, 21, {"TERMINAL TROP PETIT", "IL FAUT 24 LIGNES x 8", "21 x 21", "AGRANDIR OU <F8> POUR"}},

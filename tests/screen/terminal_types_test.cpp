@@ -13,8 +13,7 @@ TEST(Terminal, OneThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
     const char* message;
   };
   const Case cases[] = {
-      {"dumb", "C",
-       "quilbex : terminal \" dumb \" inutilisable : il faut un terminal plein ecran (variable TERM)\n"},
+      {"dumb", "C", "quilbex : terminal \" dumb \" inutilisable : il faut un terminal plein ecran (variable TERM)\n"},
       {"no-such-terminal", "C.UTF-8",
        "quilbex : terminal \u00ab\u00a0no-such-terminal\u00a0\u00bb inutilisable : il faut un terminal plein "
        "\u00e9cran (variable TERM)\n"},

@@ -1,14 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <ctime>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "harness/quilbex.h"
@@ -35,9 +35,7 @@ struct SettingsFiles : ::testing::Test {
   }
   static std::string courant() { return chemin_projets() + "/proj.prj"; }
   static std::string named(const std::string& n) { return chemin_projets() + "/" + n; }
-  static void put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   static std::string get(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -61,11 +59,12 @@ TEST(Slot, BlanksBecomeNulAndByteFourteenIsNul) {
     const char* text;
   };
   const Case cases[] = {
-      {"prog.hex      ", bytes({0x70, 0x72, 0x6F, 0x67, 0x2E, 0x68, 0x65, 0x78, 0, 0, 0, 0, 0, 0, 0}),
-       "prog.hex"},
+      {"prog.hex      ", bytes({0x70, 0x72, 0x6F, 0x67, 0x2E, 0x68, 0x65, 0x78, 0, 0, 0, 0, 0, 0, 0}), "prog.hex"},
       {"a b.hex       ", bytes({0x61, 0, 0x62, 0x2E, 0x68, 0x65, 0x78, 0, 0, 0, 0, 0, 0, 0, 0}), "a"},
       {"abcdefghijklmn", std::string("abcdefghijklmn") + '\0', "abcdefghijklmn"},
-      {"a\tb\x01" "cdefghijk", bytes({'a', 0, 'b', 0, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 0, 0}), "a"},
+      {"a\tb\x01"
+       "cdefghijk",
+       bytes({'a', 0, 'b', 0, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 0, 0}), "a"},
   };
   for (const Case& c : cases) {
     std::array<char, SLOT> slot;
@@ -87,8 +86,7 @@ TEST(Slot, ReadingNeverTakesMoreThanFourteenBytes) {
 }
 
 TEST(Slot, RecordFromTheNewProjectForm) {
-  const std::string values = std::string("proj1         ") + "a.hex         " + "usb           " +
-                             "m8            ";
+  const std::string values = std::string("proj1         ") + "a.hex         " + "usb           " + "m8            ";
   const ProjectRecord r = fait_record(values.c_str());
   EXPECT_EQ(texte_slot(r, Slot::hex_file), "a.hex");
   EXPECT_EQ(texte_slot(r, Slot::port), "usb");
@@ -136,8 +134,8 @@ TEST_F(SettingsFiles, ProgrammerIdIsTheFirstLineUpToThirteenCharacters) {
 }
 
 TEST_F(SettingsFiles, ProjectRecordOfAnyLengthReadsAsFortyFiveBytes) {
-  const std::string full = std::string("h.hex") + std::string(10, '\0') + "usb" + std::string(12, '\0') +
-                           "m8" + std::string(13, '\0');
+  const std::string full =
+      std::string("h.hex") + std::string(10, '\0') + "usb" + std::string(12, '\0') + "m8" + std::string(13, '\0');
   struct Case {
     std::size_t length;
     const char* hex;
@@ -226,9 +224,8 @@ TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   ::umask(022);
   EXPECT_EQ(get(chemin_programmateur()), "dapa");
   for (const std::string& saved : {chemin_programmateur(), named("q")})
-    EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write |
-                                                   fs::perms::group_read | fs::perms::group_write |
-                                                   fs::perms::others_read)
+    EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::group_write | fs::perms::others_read)
         << saved << ": 0664 for the group, whatever the saver's umask";
 
   std::vector<std::string> names;
@@ -329,5 +326,6 @@ TEST_F(SettingsFiles, TheProjectListKeepsTheFirstNamesInByteOrderAndCountsThemAl
   const ListeProjets l = liste_projets(ouvre_donnees());
   EXPECT_EQ(l.total, 50);
   ASSERT_EQ(l.gardes, PROJETS_GARDES);
-  for (int i = 0; i < PROJETS_GARDES; ++i) EXPECT_EQ(l.noms[static_cast<std::size_t>(i)], "n" + std::to_string(100 + i));
+  for (int i = 0; i < PROJETS_GARDES; ++i)
+    EXPECT_EQ(l.noms[static_cast<std::size_t>(i)], "n" + std::to_string(100 + i));
 }

@@ -79,12 +79,12 @@ struct Path {
 };
 
 const Path kPaths[] = {
-    {"programmer file read", [](const Stored& s) { return s.programmer(); }, [](Terminal& t) { choose(t, 3); },
-     20, 20, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ", ""},
-    {"current project read", [](const Stored& s) { return s.current(); }, [](Terminal& t) { choose(t, 6); },
-     20, 25, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ", ""},
-    {"named project read", [](const Stored& s) { return s.named("p1"); }, [](Terminal& t) { load(t, "p1"); },
-     5, 30, " PROJET INEXISTANT ", ""},
+    {"programmer file read", [](const Stored& s) { return s.programmer(); }, [](Terminal& t) { choose(t, 3); }, 20, 20,
+     " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ", ""},
+    {"current project read", [](const Stored& s) { return s.current(); }, [](Terminal& t) { choose(t, 6); }, 20, 25,
+     " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ", ""},
+    {"named project read", [](const Stored& s) { return s.named("p1"); }, [](Terminal& t) { load(t, "p1"); }, 5, 30,
+     " PROJET INEXISTANT ", ""},
     {"programmer file saved", [](const Stored& s) { return s.programmer(); },
      [](Terminal& t) {
        choose(t, 9);
@@ -93,8 +93,8 @@ const Path kPaths[] = {
        t.key("enter");
      },
      15, 34, " ECHEC : FICHIER NON ENREGISTRE", "dapa"},
-    {"current project saved", [](const Stored& s) { return s.current(); }, [](Terminal& t) { load(t, "good"); },
-     5, 30, " ECHEC : PROJET NON ENREGISTRE ", kOther},
+    {"current project saved", [](const Stored& s) { return s.current(); }, [](Terminal& t) { load(t, "good"); }, 5, 30,
+     " ECHEC : PROJET NON ENREGISTRE ", kOther},
     {"named project saved", [](const Stored& s) { return s.named("p1"); },
      [](Terminal& t) {
        choose(t, 1);
@@ -175,7 +175,8 @@ TEST_F(Stored, ASaveThatCannotWriteOrIsKilledLeavesTheOldFileByteForByte) {
         p.drive(t);
         const std::string path = p.path(*this);
         EXPECT_TRUE(t.wait_until([&] { return box.read(path) == p.saved; }))
-            << "a file left by a kill does not block the next save\n" << t.dump();
+            << "a file left by a kill does not block the next save\n"
+            << t.dump();
       } else {
         EXPECT_EQ(after, before) << "nothing changed, nothing left beside";
       }
@@ -222,9 +223,11 @@ TEST_F(Stored, ControlBytesEndATextSoTheLineShownIsTheVectorRun) {
     std::vector<std::string> vector;
   };
   const Case cases[] = {
-      {"dapa\x1b[2J", record("prog.hex\rx", "/dev/ttyS0\bX", "m8\tq"),
+      {"dapa\x1b[2J",
+       record("prog.hex\rx", "/dev/ttyS0\bX", "m8\tq"),
        {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "flash:w:prog.hex"}},
-      {"usbasp\r\n", record("a.hex\nb", "usb", "m328p\x7f"),
+      {"usbasp\r\n",
+       record("a.hex\nb", "usb", "m328p\x7f"),
        {"avrdude", "-c", "usbasp", "-P", "usb", "-p", "m328p", "-U", "flash:w:a.hex"}},
   };
   for (const Case& c : cases) {
@@ -277,8 +280,7 @@ TEST_F(Stored, AProjetDirectoryThatIsALinkCountsAsAbsent) {
     const char* message;
   };
   const Case cases[] = {
-      {"current project read", [](Terminal& t) { choose(t, 6); }, 20, 25,
-       " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
+      {"current project read", [](Terminal& t) { choose(t, 6); }, 20, 25, " PAS DE PROJET CHARGE : MENU CHARGE  PRJ "},
       {"load source and destination", [](Terminal& t) { load(t, "good"); }, 5, 30, " PROJET INEXISTANT "},
       {"new project saved", kPaths[5].drive, 12, 40, " ECHEC : PROJET NON ENREGISTRE "},
   };
@@ -324,13 +326,14 @@ TEST_F(Stored, AHangUpDuringASaveLeavesNoTemporaryFile) {
     const auto before = files();
     Options o;
     o.program = "/usr/bin/strace";
-    o.args = {"-o", box.root + "/strace.log", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGHUP:when=1",
+    o.args = {"-o",       box.root + "/strace.log", "-e", "trace=fsync", "-e", "inject=fsync:signal=SIGHUP:when=1",
               QUILBEX_BIN};
     o.args.insert(o.args.end(), c.args.begin(), c.args.end());
     Terminal t(box, o);
     c.drive(t);
     ASSERT_TRUE(t.wait_exit()) << t.dump();
-    EXPECT_TRUE(WIFSIGNALED(t.status) && WTERMSIG(t.status) == SIGHUP) << t.status << "\n" << box.read(box.root + "/strace.log");
+    EXPECT_TRUE(WIFSIGNALED(t.status) && WTERMSIG(t.status) == SIGHUP) << t.status << "\n"
+                                                                       << box.read(box.root + "/strace.log");
     EXPECT_NE(box.read(box.root + "/strace.log").find("SIGHUP"), std::string::npos) << "the hang-up came at fsync";
     EXPECT_EQ(files(), before) << "the old file as it was, nothing beside it";
   }
@@ -395,13 +398,14 @@ TEST_F(Stored, ARefusedSaveSaysWhyBelowItsMessage) {
     if (std::string(c.what) == "a read-only disk") {
       o.program = "/usr/bin/unshare";
       o.args = {"-m", "/bin/sh", "-c",
-                "/bin/mount --bind data data && /bin/mount -o remount,ro,bind data && exec \"$0\"",
-                QUILBEX_BIN};
+                "/bin/mount --bind data data && /bin/mount -o remount,ro,bind data && exec \"$0\"", QUILBEX_BIN};
     }
     if (*c.inject != '\0') {
       o.program = "/usr/bin/strace";
-      o.args = {"-o", box.root + "/strace.log", "-e", "trace=fsync", "-e",
-                std::string("inject=fsync:error=") + c.inject, QUILBEX_BIN};
+      o.args = {"-o",       box.root + "/strace.log",
+                "-e",       "trace=fsync",
+                "-e",       std::string("inject=fsync:error=") + c.inject,
+                QUILBEX_BIN};
     }
     Terminal t(box, o);
     path.drive(t);

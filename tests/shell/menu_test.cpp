@@ -36,7 +36,9 @@ TEST(MainMenu, KeysWithoutMeaningAreIgnoredAndF8RedrawsFromEntryOne) {
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   t.key("kcud1", 3);
   ASSERT_TRUE(t.screen_is(main_screen(4)));
-  t.type("\x13" "a1 \t");  // Ctrl-S first: a key without meaning, not a freeze
+  t.type(
+      "\x13"
+      "a1 \t");  // Ctrl-S first: a key without meaning, not a freeze
   t.key("kf2");
   t.key("kcub1");
   EXPECT_TRUE(t.screen_is(main_screen(4)));

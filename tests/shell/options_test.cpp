@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +53,8 @@ TEST(CommandLine, EachOptionItsStatusAndWhereItsTextGoes) {
     std::vector<std::string> args;
     const char* locale;
     int status;
-    const char* out;  // first line on standard output
-    const char* err;  // first line on standard error
+    const char* out;     // first line on standard output
+    const char* err;     // first line on standard error
     const char* stored;  // the programmer file afterwards
     std::vector<std::string> env = {};
     std::string stdout_path = "";
@@ -64,35 +64,73 @@ TEST(CommandLine, EachOptionItsStatusAndWhereItsTextGoes) {
       {{"--help"}, "C", 0, kUsage, "", "dapa"},
       {{"--version"}, "C", 0, "quilbex 1.0\n", "", "dapa"},
       {{"--programmateur", "usbasp"}, "C", 0, "quilbex : programmateur enregistre : usbasp\n", "", "usbasp"},
-      {{"--programmateur", "usbasp"}, "C.UTF-8", 0, "quilbex : programmateur enregistr\u00e9 : usbasp\n", "",
-       "usbasp"},
+      {{"--programmateur", "usbasp"}, "C.UTF-8", 0, "quilbex : programmateur enregistr\u00e9 : usbasp\n", "", "usbasp"},
       {{"--programmateur", "USBASP"}, "C", 0, "quilbex : programmateur enregistre : usbasp\n", "", "usbasp"},
-      {{"--programmateur=AVRISPMKII"}, "C", 0, "quilbex : programmateur enregistre : avrispmkII\n", "",
-       "avrispmkII"},
-      {{"--programmateur", "abcdefghijklmn"}, "C.UTF-8", 1, "",
-       "quilbex : identifiant de programmateur trop long (13 caract\u00e8res au plus) : abcdefghijklmn\n", "dapa"},
-      {{"--programmateur", "usb\x1b[2Jasp"}, "C", 1, "",
-       "quilbex : identifiant de programmateur invalide : blanc ou caractere de controle\n", "dapa"},
-      {{"--programmateur", "dapa2"}, "C", 1, "",
-       "quilbex : programmateur inconnu d'avrdude : dapa2 (liste : avrdude -c ?)\n", "dapa"},
+      {{"--programmateur=AVRISPMKII"}, "C", 0, "quilbex : programmateur enregistre : avrispmkII\n", "", "avrispmkII"},
+      {{"--programmateur", "abcdefghijklmn"},
+       "C.UTF-8",
+       1,
+       "",
+       "quilbex : identifiant de programmateur trop long (13 caract\u00e8res au plus) : abcdefghijklmn\n",
+       "dapa"},
+      {{"--programmateur", "usb\x1b[2Jasp"},
+       "C",
+       1,
+       "",
+       "quilbex : identifiant de programmateur invalide : blanc ou caractere de controle\n",
+       "dapa"},
+      {{"--programmateur", "dapa2"},
+       "C",
+       1,
+       "",
+       "quilbex : programmateur inconnu d'avrdude : dapa2 (liste : avrdude -c ?)\n",
+       "dapa"},
       {{"--programmateur"}, "C", 2, "", "quilbex : l'option --programmateur demande un identifiant\n", "dapa"},
       {{"--programmateur", "usbasp", "x"}, "C", 2, "", "quilbex : argument en trop : x\n", "dapa"},
       {{"--bogus"}, "C", 2, "", "quilbex : option inconnue : --bogus\n", "dapa"},
       {{"menu"}, "C", 2, "", "quilbex : argument en trop : menu\n", "dapa"},
       {{""}, "C", 2, "", "quilbex : argument en trop : ''\n", "dapa"},
       {{"--programmateur", "usbasp", ""}, "C", 2, "", "quilbex : argument en trop : ''\n", "dapa"},
-      {{"--programmateur", "usbasp"}, "C", 1, "",
-       "quilbex : avrdude interrompu par le signal 15 : rien n'est enregistre\n", "dapa", {"FAKE_LIST_THEN=15"}},
-      {{"--programmateur", "usbasp"}, "C.UTF-8", 1, "",
-       "quilbex : avrdude r\u00e9pond plus de 1 Mio : rien n'est enregistr\u00e9\n", "dapa", {flood}},
-      {{"--help"}, "C", 1, "", "quilbex : ecriture impossible sur la sortie standard : No space left on device\n",
-       "dapa", {}, "/dev/full"},
-      {{"--programmateur", "usbasp"}, "C", 1, "",
+      {{"--programmateur", "usbasp"},
+       "C",
+       1,
+       "",
+       "quilbex : avrdude interrompu par le signal 15 : rien n'est enregistre\n",
+       "dapa",
+       {"FAKE_LIST_THEN=15"}},
+      {{"--programmateur", "usbasp"},
+       "C.UTF-8",
+       1,
+       "",
+       "quilbex : avrdude r\u00e9pond plus de 1 Mio : rien n'est enregistr\u00e9\n",
+       "dapa",
+       {flood}},
+      {{"--help"},
+       "C",
+       1,
+       "",
+       "quilbex : ecriture impossible sur la sortie standard : No space left on device\n",
+       "dapa",
+       {},
+       "/dev/full"},
+      {{"--programmateur", "usbasp"},
+       "C",
+       1,
+       "",
        "quilbex : ecriture impossible sur la sortie standard : No space left on device ; le programmateur usbasp "
        "est enregistre\n",
-       "usbasp", {}, "/dev/full"},
-      {{"--version"}, "C", 1, "", "quilbex : ecriture impossible sur la sortie standard : Bad file descriptor\n",
-       "dapa", {}, "", {1}},
+       "usbasp",
+       {},
+       "/dev/full"},
+      {{"--version"},
+       "C",
+       1,
+       "",
+       "quilbex : ecriture impossible sur la sortie standard : Bad file descriptor\n",
+       "dapa",
+       {},
+       "",
+       {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "") + " " + c.locale);

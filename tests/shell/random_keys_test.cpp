@@ -26,8 +26,8 @@ std::set<std::string> files_below(const std::string& dir, const std::string& ski
 }
 
 std::string random_key(std::mt19937& rng, const std::string& term) {
-  static const char* const named[] = {"kcuu1", "kcud1", "kcub1", "kcuf1", "kf1", "kf8", "enter",
-                                      "kich1", "kdch1", "kf2", "kf5", "kf12", "khome", "knp"};
+  static const char* const named[] = {"kcuu1", "kcud1", "kcub1", "kcuf1", "kf1",  "kf8",   "enter",
+                                      "kich1", "kdch1", "kf2",   "kf5",   "kf12", "khome", "knp"};
   std::uniform_int_distribution<int> kind(0, 9);
   const int k = kind(rng);
   if (k == 9) return key_bytes(term, "kf1");  // often enough to get past prompts
@@ -98,8 +98,8 @@ TEST(RandomKeys, ThousandsOfKeysOnEveryEntryLeaveTheProgramAnswering) {
   // What the keys could have made: a programmer id that the menu or avrdude
   // knows, and 45-byte records under names the forms take; no file half
   // saved, nothing else.
-  const std::set<std::string> ids = {"pony-stk200", "dapa", "stk200", "dt006",
-                                     "arduino", "stk500v1", "usbasp", "avrispmkII"};
+  const std::set<std::string> ids = {"pony-stk200", "dapa",     "stk200", "dt006",
+                                     "arduino",     "stk500v1", "usbasp", "avrispmkII"};
   EXPECT_EQ(ids.count(box.read(box.data() + "programmateur.txt")), 1u);
   for (const auto& e : fs::directory_iterator(box.data()))
     EXPECT_TRUE(e.path().filename() == "programmateur.txt" || e.path().filename() == "projet") << e.path();

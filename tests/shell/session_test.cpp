@@ -86,9 +86,16 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
     v.push_back(word);
     return v;
   };
-  const std::vector<std::vector<std::string>> expected = {
-      {"avrdude", "-c", "?"}, run("flash:w:blink.hex"), {"clear"}, run("hfuse:w:0xd9:m"), {"clear"}, run("lfuse:r:-:h"),
-      {"clear"}, run("hfuse:r:-:h"), {"clear"}, run("efuse:r:-:h")};
+  const std::vector<std::vector<std::string>> expected = {{"avrdude", "-c", "?"},
+                                                          run("flash:w:blink.hex"),
+                                                          {"clear"},
+                                                          run("hfuse:w:0xd9:m"),
+                                                          {"clear"},
+                                                          run("lfuse:r:-:h"),
+                                                          {"clear"},
+                                                          run("hfuse:r:-:h"),
+                                                          {"clear"},
+                                                          run("efuse:r:-:h")};
   EXPECT_EQ(box.runs(), expected);
   EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "stk200");
   EXPECT_EQ(box.read(box.data() + "projet/proj.prj"), record("blink.hex", "/dev/ttyUSB0", "m328p"));

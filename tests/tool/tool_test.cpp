@@ -31,8 +31,10 @@ TEST(ToolVector, EachOperationAsTheWordsThatRunAndTheLinesShown) {
        {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", "flash:w:a;b c'd.hex"},
        "avrdude -c dapa -P /dev/ttyS0 -p m8 -U flash:w:a;b c'd.hex",
        "avrdude -c dapa -P /dev/ttyS0 -p m8 -U 'flash:w:a;b c'\\''d.hex'"},
-      {"", {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", ""},
-       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U ", "avrdude -c dapa -P /dev/ttyS0 -p m8 -U ''"},
+      {"",
+       {"avrdude", "-c", "dapa", "-P", "/dev/ttyS0", "-p", "m8", "-U", ""},
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U ",
+       "avrdude -c dapa -P /dev/ttyS0 -p m8 -U ''"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);

@@ -86,7 +86,6 @@ int main(int argc, char** argv) {
   std::stringstream readme;
   readme << in.rdbuf();
   if (readme.str().find(block) != std::string::npos) return 0;
-  std::cerr << argv[1] << " does not show the screens the program draws; run scripts/readme-screens\n"
-            << block;
+  std::cerr << argv[1] << " does not show the screens the program draws; run scripts/readme-screens\n" << block;
   return 1;
 }
