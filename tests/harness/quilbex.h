@@ -74,12 +74,19 @@ inline void choose(Terminal& t, int n) {
   t.key("enter");
 }
 
-// From the main menu through the flash write to the key wait after its run.
-inline void through_a_run(Terminal& t) {
+// From the main menu through the flash write's prompt and HIT A KEY to the
+// tool's run, its output on the plain terminal.
+inline void into_a_run(Terminal& t) {
   choose(t, 3);
   t.key("kf1");
+  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
   t.type("x");
   ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+}
+
+// Then to the key wait after the run.
+inline void through_a_run(Terminal& t) {
+  into_a_run(t);
   ASSERT_TRUE(t.wait_reading());
 }
 

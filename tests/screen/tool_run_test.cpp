@@ -13,11 +13,7 @@ TEST(ToolRun, CtrlCStopsTheToolNotTheFrontEnd) {
   Options o;
   o.extra_env = {"FAKE_WAIT=1"};
   Terminal t(box, o);
-  choose(t, 3);
-  t.key("kf1");
-  ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-  t.type("x");
-  ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+  into_a_run(t);
   t.type("\x03");  // Ctrl-C: SIGINT to the terminal's foreground processes
   ASSERT_TRUE(t.wait_reading());
   EXPECT_FALSE(t.reap()) << "the front-end survived";
@@ -36,11 +32,7 @@ TEST(ToolRun, AFatalSignalDuringARunEndsTheToolThenTheFrontEnd) {
     Options o;
     o.extra_env = {"FAKE_WAIT=1", std::string("FAKE_IGNORE=") + ignored};
     Terminal t(box, o);
-    choose(t, 3);
-    t.key("kf1");
-    ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-    t.type("x");
-    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+    into_a_run(t);
     const std::vector<pid_t> tool = children_of(t.pid);
     ASSERT_EQ(tool.size(), 1u);
     kill(t.pid, SIGTERM);
@@ -93,11 +85,7 @@ TEST(ToolRun, AResizeIsNoKeyAndTheNextScreenIsForTheNewSize) {
     Options o;
     o.extra_env = {"FAKE_WAIT=1"};
     Terminal t(box, o);
-    choose(t, 3);
-    t.key("kf1");
-    ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-    t.type("x");
-    ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
+    into_a_run(t);
     t.resize(30, 100);
     t.signal_children(SIGTERM);
     ASSERT_TRUE(t.wait_reading());
