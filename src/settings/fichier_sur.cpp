@@ -212,6 +212,15 @@ bool copie_les_octets(int source, int cible) {
   }
 }
 
+// The copy no more open than the file: its owner, group and permission
+// bits (never set-user-ID or set-group-ID, which the copier's would be);
+// where the system does not let them be given, readable by the copier
+// alone, since the directory's group would reach it.
+void donne_les_droits(int cible, const struct stat& source) {
+  const mode_t droits = source.st_mode & 0777;
+  ::fchmod(cible, ::fchown(cible, source.st_uid, source.st_gid) == 0 ? droits : droits & 0700);
+}
+
 // The new file linked at the first free NAME.~N~ from `n` on.
 int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n, std::string& copie) {
   for (;; ++n) {
@@ -242,7 +251,7 @@ int copie_numerotee(const std::string& chemin, std::string& copie) {
   std::string temporaire;
   Descripteur cible(cree_temporaire(e.dossier.fd, e.nom, temporaire));
   if (cible.fd < 0) return errno;
-  ::fchmod(cible.fd, st.st_mode & 07777);
+  donne_les_droits(cible.fd, st);
   int erreur =
       copie_les_octets(source.fd, cible.fd) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0 ? 0 : errno;
   if (erreur == 0) erreur = lie_a_la_premiere_place(e, temporaire, derniere_copie(e.dossier, e.nom) + 1, copie);

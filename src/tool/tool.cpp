@@ -136,6 +136,10 @@ void attend_sans_recolter(pid_t pid) {
   }
 }
 
+// The most that is taken in of avrdude's list, or of what is left in a
+// run's pipe once it has ended.
+constexpr std::size_t REPONSE_MAX = 1 << 20;
+
 // What came on a tool's standard output, when it goes through a pipe.
 struct Capture {
   std::string debut;  // its first SORTIE_GARDEE bytes
@@ -172,7 +176,10 @@ void recopie(pid_t pid, int tube, Capture& capture) {
     const int pret = poll(attente.data(), attente.size(), fin >= 0 ? -1 : 100);
     if (pret > 0 && attente[0].revents != 0) ouvert = recoit(tube, capture);
   }
-  while (ouvert && a_lire(tube)) ouvert = recoit(tube, capture);
+  // What was left in the pipe, bounded: a child that keeps writing does
+  // not hold the run either.
+  const std::size_t a_la_fin = capture.octets;
+  while (ouvert && capture.octets - a_la_fin < REPONSE_MAX && a_lire(tube)) ouvert = recoit(tube, capture);
   if (fin >= 0) close(fin);
 }
 
@@ -272,7 +279,6 @@ struct ListeAvrdude {
   std::vector<std::string> ids;
   int signal = 0;
 };
-constexpr std::size_t REPONSE_MAX = 1 << 20;
 // Once avrdude has closed its output, how long its end may take to come:
 // a death by a signal is told apart from a kill of ours.
 constexpr long DELAI_FIN_MS = 200;
@@ -379,9 +385,10 @@ Reponse lit_reponse(Question& q, const Veille* veille) {
 // The whole group killed and the leader reaped; its own death by a signal,
 // before the kill, is told.
 int termine(const Question& q, bool fini_avant) {
+  // Held off until the handler no longer knows a group that may be gone.
+  SignauxRetenus retenus;
   kill(-q.pid, SIGKILL);
   const int status = attend_fin(q.pid);
-  SignauxRetenus retenus;
   retient_groupe(0);
   return fini_avant && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }

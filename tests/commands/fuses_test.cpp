@@ -408,6 +408,23 @@ TEST(FuseForms, F2EndsWithAvrdudeNotWithItsChildren) {
       << "neither end of the pipe reaches the tool beyond its standard output: " << box.read(box.root + "/modes");
 }
 
+// Nor does one that keeps writing on it: what is left once avrdude has
+// ended is taken in up to a bound, and a byte drowned in it is no byte.
+TEST(FuseForms, F2EndsWithAvrdudeNotWithAChildThatKeepsWriting) {
+  Sandbox box;
+  project(box, "m328p");
+  Options o;
+  o.extra_env = {"FAKE_OUT_lfuse=0x62\\n", "FAKE_CHATTER=1"};
+  Terminal t(box, o);
+  open_form(t, kFuses[0], fuse_form(kFuses[0], "m328p"));
+  t.key("kf2");
+  ASSERT_TRUE(
+      t.wait_until([&] { return t.output.find(" REUSSI : UNE TOUCHE POUR CONTINUER ") != std::string::npos; }, 20000));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("x");
+  EXPECT_TRUE(t.screen_is(with_message(fuse_form(kFuses[0], "m328p"), " LECTURE IMPOSSIBLE ", '3')));
+}
+
 // After a read from the chip, the confirmation shows in pair 3 the names of
 // the bits that the byte to write changes.
 TEST(FuseForms, TheConfirmationNamesWhatChanges) {

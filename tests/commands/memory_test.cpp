@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -259,6 +260,27 @@ TEST(ReadEeprom, TheFileItReplacesIsKeptAsANumberedCopyEachTime) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"data", "prog.hex", "prog.hex.~1~", "prog.hex.~2~"}))
       << "nothing else left beside";
+}
+
+// The copy is no more open than the file: not set-user-ID, and not in the
+// group a shared directory would give it.
+TEST(ReadEeprom, TheCopyTakesTheFilesOwnerGroupAndPermissionBitsOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the working directory a group of its own";
+  Sandbox box;
+  settings(box);
+  ASSERT_EQ(::chown(box.work().c_str(), 0, 65534), 0);
+  ::chmod(box.work().c_str(), 02775);
+  const std::string hex = box.work() + "/prog.hex";
+  box.write(hex, kImage);
+  ASSERT_EQ(::chown(hex.c_str(), 0, 0), 0);
+  ::chmod(hex.c_str(), 06750);
+  Terminal t(box);
+  read_eeprom(t, true);
+  struct stat copy {};
+  ASSERT_EQ(::stat((hex + ".~1~").c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_mode & 07777, 0750u);
+  EXPECT_EQ(copy.st_uid, 0u);
+  EXPECT_EQ(copy.st_gid, 0u) << "the directory's group would reach the copy";
 }
 
 TEST(ReadEeprom, ALinkAtACopysNameIsLeftAloneAndTheNextNumberTaken) {

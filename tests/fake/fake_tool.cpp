@@ -19,7 +19,8 @@
 // $FAKE_OUT_MEMORY set, writes its own line on standard error and then that
 // text (\n for a line end) on standard output, as avrdude writes a byte it
 // reads; with $FAKE_LINGER, a child of its own keeps standard output open
-// until that FIFO has been written and closed.
+// until that FIFO has been written and closed; with $FAKE_CHATTER, a child
+// of its own writes on standard output without end.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -155,6 +156,12 @@ int main(int argc, char** argv) {
   if (const char* fifo = std::getenv("FAKE_LINGER"); fifo && std::strcmp(name, "avrdude") == 0 && fork() == 0) {
     alarm(60);  // never left behind for long, whatever the test does
     wait_for_fifo(fifo);
+    _exit(0);
+  }
+  if (std::getenv("FAKE_CHATTER") && std::strcmp(name, "avrdude") == 0 && fork() == 0) {
+    alarm(60);
+    while (std::fputs("chatter ", stdout) >= 0 && std::fflush(stdout) == 0) {
+    }
     _exit(0);
   }
   // A tool that blocks until the test writes to this FIFO and closes it.
