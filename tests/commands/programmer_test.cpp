@@ -125,6 +125,10 @@ TEST(Programmer, AFileThatCannotBeCreatedIsSaidInRedWithWhyUntilTheNextMessage) 
   Grid g = prog_screen(1, " ECHEC : FICHIER NON ENREGISTRE", '3');
   g.put(16, 34, " UN AUTRE OBJET OCCUPE LA PLACE ", '3');
   EXPECT_TRUE(t.screen_is(g));
+  t.key("kf2");  // the same reason for an id of the form
+  t.type("usbasp");
+  t.key("kf1");
+  EXPECT_TRUE(t.screen_is(g));
   ::rmdir((box.data() + "programmateur.txt").c_str());
   pick(t, 1);
   EXPECT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE PONY-STK200 ")))
@@ -244,6 +248,7 @@ TEST(Programmer, AnyIdOfTheInstalledAvrdudeFromTheForm) {
     } else {
       EXPECT_FALSE(box.exists(box.data() + "programmateur.txt"));
     }
+    EXPECT_TRUE(t.wait_until([&] { return children_of(t.pid).empty(); })) << "avrdude left behind";
   }
 }
 
