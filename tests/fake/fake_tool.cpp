@@ -158,11 +158,23 @@ int main(int argc, char** argv) {
     wait_for_fifo(fifo);
     _exit(0);
   }
-  if (std::getenv("FAKE_CHATTER") && std::strcmp(name, "avrdude") == 0 && fork() == 0) {
-    alarm(60);
-    while (std::fputs("chatter ", stdout) >= 0 && std::fflush(stdout) == 0) {
+  if (std::getenv("FAKE_CHATTER") && std::strcmp(name, "avrdude") == 0) {
+    // avrdude ends only once its child has begun, so that there is always
+    // more than a byte on the pipe.
+    int begun[2];
+    if (pipe(begun) != 0) return 1;
+    if (fork() == 0) {
+      alarm(60);
+      close(begun[0]);
+      for (bool first = true; std::fputs("chatter ", stdout) >= 0 && std::fflush(stdout) == 0; first = false)
+        if (first) close(begun[1]);
+      _exit(0);
     }
-    _exit(0);
+    close(begun[1]);
+    char c;
+    while (read(begun[0], &c, 1) > 0) {
+    }
+    close(begun[0]);
   }
   // A tool that blocks until the test writes to this FIFO and closes it.
   if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) wait_for_fifo(fifo);
