@@ -140,47 +140,80 @@ void attend_sans_recolter(pid_t pid) {
 // run's pipe once it has ended.
 constexpr std::size_t REPONSE_MAX = 1 << 20;
 
+// The end of a child, seen through a pidfd where the kernel has them, else
+// looked for every few milliseconds; the child is never reaped here.
+struct FinDeProcessus {
+  static constexpr long PAS_MS = 10;
+  pid_t pid;
+  int fd;
+  explicit FinDeProcessus(pid_t p) : pid(p), fd(static_cast<int>(syscall(SYS_pidfd_open, p, 0))) {}
+  ~FinDeProcessus() {
+    if (fd >= 0) close(fd);
+  }
+  FinDeProcessus(const FinDeProcessus&) = delete;
+  FinDeProcessus& operator=(const FinDeProcessus&) = delete;
+  bool arrivee() const { return a_fini(pid); }
+  // How long a poll that watches `fd` may sleep: `reste` ms, or no limit
+  // for -1.
+  int delai(long reste) const {
+    if (fd >= 0) return static_cast<int>(reste);
+    return static_cast<int>(reste < 0 ? PAS_MS : std::min(reste, PAS_MS));
+  }
+};
+
+// One read of a pipe, its bytes handed to `prend`, which says false once
+// it takes no more.
+enum class Bloc { encore, fin, vide, plein };
+template <typename Prend>
+Bloc lit_un_bloc(int tube, Prend prend) {
+  char bloc[16384];
+  const ssize_t n = read(tube, bloc, sizeof bloc);
+  if (n < 0) return errno == EINTR ? Bloc::encore : errno == EAGAIN ? Bloc::vide : Bloc::fin;
+  if (n == 0) return Bloc::fin;
+  return prend(bloc, static_cast<std::size_t>(n)) ? Bloc::encore : Bloc::plein;
+}
+
+// What a pipe holds once its writer has ended, read without waiting: a
+// child of the writer that keeps the pipe open, or goes on writing, holds
+// nothing up.
+template <typename Prend>
+Bloc vide_le_tube(int tube, Prend prend) {
+  for (;;) {
+    pollfd pfd{tube, POLLIN, 0};
+    if (poll(&pfd, 1, 0) <= 0) return Bloc::vide;
+    const Bloc b = lit_un_bloc(tube, prend);
+    if (b != Bloc::encore) return b;
+  }
+}
+
 // What came on a tool's standard output, when it goes through a pipe.
 struct Capture {
   std::string debut;  // its first SORTIE_GARDEE bytes
   std::size_t octets = 0;
 };
 
-// One read of the pipe, copied to the terminal; false at its end.
-bool recoit(int tube, Capture& capture) {
-  char bloc[4096];
-  const ssize_t n = read(tube, bloc, sizeof bloc);
-  if (n < 0) return errno == EINTR || errno == EAGAIN;
-  if (n == 0) return false;
-  ecrit_tout(STDOUT_FILENO, bloc, static_cast<std::size_t>(n));
-  const std::size_t place = SORTIE_GARDEE - std::min(SORTIE_GARDEE, capture.debut.size());
-  capture.debut.append(bloc, std::min(place, static_cast<std::size_t>(n)));
-  capture.octets += static_cast<std::size_t>(n);
-  return true;
-}
-
-bool a_lire(int tube) {
-  pollfd pfd{tube, POLLIN, 0};
-  return poll(&pfd, 1, 0) > 0;
-}
-
-// The pipe copied while the tool runs, then what it still holds: a child of
-// the tool that keeps the pipe open does not hold the run. The end is seen
-// through a pidfd, or, on a kernel without one, by looking every tenth of a
-// second.
+// The pipe copied to the terminal while the tool runs, then what it still
+// holds, up to a bound.
 void recopie(pid_t pid, int tube, Capture& capture) {
-  const int fin = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  const auto copie = [&](const char* octets, std::size_t n) {
+    ecrit_tout(STDOUT_FILENO, octets, n);
+    capture.debut.append(octets, std::min(n, SORTIE_GARDEE - std::min(SORTIE_GARDEE, capture.debut.size())));
+    capture.octets += n;
+    return true;
+  };
+  const FinDeProcessus fin(pid);
   bool ouvert = true;
-  while (!a_fini(pid)) {
-    std::array<struct pollfd, 2> attente = {{{ouvert ? tube : -1, POLLIN, 0}, {fin, POLLIN, 0}}};
-    const int pret = poll(attente.data(), attente.size(), fin >= 0 ? -1 : 100);
-    if (pret > 0 && attente[0].revents != 0) ouvert = recoit(tube, capture);
+  while (!fin.arrivee()) {
+    std::array<pollfd, 2> attente = {{{ouvert ? tube : -1, POLLIN, 0}, {fin.fd, POLLIN, 0}}};
+    if (poll(attente.data(), attente.size(), fin.delai(-1)) > 0 && attente[0].revents != 0)
+      ouvert = lit_un_bloc(tube, copie) != Bloc::fin;
   }
-  // What was left in the pipe, bounded: a child that keeps writing does
-  // not hold the run either.
   const std::size_t a_la_fin = capture.octets;
-  while (ouvert && capture.octets - a_la_fin < REPONSE_MAX && a_lire(tube)) ouvert = recoit(tube, capture);
-  if (fin >= 0) close(fin);
+  if (ouvert)
+    vide_le_tube(tube, [&](const char* octets, std::size_t n) {
+      copie(octets, n);
+      return capture.octets - a_la_fin < REPONSE_MAX;
+    });
 }
 
 // The tool run with no shell, its standard output through a pipe when
@@ -313,67 +346,47 @@ long reste_ms(Horloge::time_point limite) {
   return std::max<long>(0, static_cast<long>(reste.count()));
 }
 
-// The query under way: the pipe of avrdude's output, its process and,
-// where the kernel has them, a descriptor that tells its end.
+// The query under way: the pipe of avrdude's output and its process.
 struct Question {
   int tube;
-  pid_t pid;
-  int fin;  // pidfd, or -1: then the end is looked for every few ms
+  const FinDeProcessus& fin;
   Horloge::time_point limite;
   std::string sortie;
 
+  bool garde(const char* octets, std::size_t n) {
+    if (sortie.size() + n > REPONSE_MAX) return false;
+    sortie.append(octets, n);
+    return true;
+  }
   bool attend_la_fin(long ms) const {
     const Horloge::time_point jusqua = std::min(limite, Horloge::now() + std::chrono::milliseconds(ms));
-    while (!a_fini(pid)) {
+    while (!fin.arrivee()) {
       const long reste = reste_ms(jusqua);
       if (reste == 0) return false;
-      pollfd pfd{fin, POLLIN, 0};
-      poll(&pfd, fin >= 0 ? 1 : 0, static_cast<int>(fin >= 0 ? reste : std::min(reste, 10L)));
+      pollfd pfd{fin.fd, POLLIN, 0};
+      poll(&pfd, fin.fd >= 0 ? 1 : 0, fin.delai(reste));
     }
     return true;
   }
 };
 
-// One read of the pipe: false once it gives no more (closed, or nothing
-// there without waiting), and the bound passed says so.
-enum class Bloc { encore, fermee, vide, pleine };
-Bloc lit_un_bloc(Question& q) {
-  char bloc[65536];
-  const ssize_t n = read(q.tube, bloc, sizeof bloc);
-  if (n < 0) return errno == EINTR ? Bloc::encore : errno == EAGAIN ? Bloc::vide : Bloc::fermee;
-  if (n == 0) return Bloc::fermee;
-  if (q.sortie.size() + static_cast<std::size_t>(n) > REPONSE_MAX) return Bloc::pleine;
-  q.sortie.append(bloc, static_cast<std::size_t>(n));
-  return Bloc::encore;
-}
-
-// What avrdude left in the pipe when it ended: a child of its own that
-// keeps the pipe open does not hold the answer.
-Reponse vide_le_tube(Question& q) {
-  fcntl(q.tube, F_SETFL, fcntl(q.tube, F_GETFL) | O_NONBLOCK);
-  for (;;) {
-    const Bloc l = lit_un_bloc(q);
-    if (l == Bloc::pleine) return Reponse::trop_longue;
-    if (l != Bloc::encore) return Reponse::lue;
-  }
-}
-
 // What avrdude answers, read until it exits or closes its output, the time
 // limit, the bound or the operator's word.
 Reponse lit_reponse(Question& q, const Veille* veille) {
+  const auto garde = [&](const char* octets, std::size_t n) { return q.garde(octets, n); };
   int veille_fd = veille != nullptr ? veille->fd : -1;
   for (;;) {
-    std::array<struct pollfd, 3> fds = {{{q.tube, POLLIN, 0}, {q.fin, POLLIN, 0}, {veille_fd, POLLIN, 0}}};
+    std::array<pollfd, 3> fds = {{{q.tube, POLLIN, 0}, {q.fin.fd, POLLIN, 0}, {veille_fd, POLLIN, 0}}};
     const long reste = reste_ms(q.limite);
-    const int pret = poll(fds.data(), fds.size(), static_cast<int>(q.fin >= 0 ? reste : std::min(reste, 10L)));
+    const int pret = poll(fds.data(), fds.size(), q.fin.delai(reste));
     if (pret < 0 && errno != EINTR) return Reponse::muette;
     if (fds[0].revents != 0) {
-      const Bloc l = lit_un_bloc(q);
-      if (l == Bloc::pleine) return Reponse::trop_longue;
-      if (l == Bloc::fermee) return Reponse::lue;
+      const Bloc b = lit_un_bloc(q.tube, garde);
+      if (b == Bloc::plein) return Reponse::trop_longue;
+      if (b == Bloc::fin) return Reponse::lue;
       continue;
     }
-    if (a_fini(q.pid)) return vide_le_tube(q);
+    if (q.fin.arrivee()) return vide_le_tube(q.tube, garde) == Bloc::plein ? Reponse::trop_longue : Reponse::lue;
     if ((fds[2].revents & POLLIN) != 0 && veille->abandonne()) return Reponse::abandonnee;
     // A terminal that has gone away is no longer watched; its end is the
     // next key wait's to see.
@@ -384,11 +397,11 @@ Reponse lit_reponse(Question& q, const Veille* veille) {
 
 // The whole group killed and the leader reaped; its own death by a signal,
 // before the kill, is told.
-int termine(const Question& q, bool fini_avant) {
+int termine(pid_t pid, bool fini_avant) {
   // Held off until the handler no longer knows a group that may be gone.
   SignauxRetenus retenus;
-  kill(-q.pid, SIGKILL);
-  const int status = attend_fin(q.pid);
+  kill(-pid, SIGKILL);
+  const int status = attend_fin(pid);
   retient_groupe(0);
   return fini_avant && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
@@ -425,16 +438,12 @@ ListeAvrdude programmateurs_avrdude(const Veille* veille) {
     close(tube[0]);
     return {Reponse::introuvable, {}};
   }
-  Question q{tube[0],
-             pid,
-             static_cast<int>(syscall(SYS_pidfd_open, pid, 0)),
-             Horloge::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS),
-             {}};
-  Reponse reponse = lit_reponse(q, veille);
+  const FinDeProcessus fin(pid);
+  Question q{tube[0], fin, Horloge::now() + std::chrono::milliseconds(LIMITE_AVRDUDE_MS), {}};
+  const Reponse reponse = lit_reponse(q, veille);
   const bool fini = reponse == Reponse::lue && q.attend_la_fin(DELAI_FIN_MS);
   close(q.tube);
-  if (q.fin >= 0) close(q.fin);
-  const int signal = termine(q, fini);
+  const int signal = termine(pid, fini);
   if (signal != 0) return {Reponse::interrompue, {}, signal};
   if (reponse != Reponse::lue) return {reponse, {}};
   return {Reponse::lue, ids_de(q.sortie)};
