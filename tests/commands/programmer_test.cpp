@@ -126,6 +126,7 @@ TEST(Programmer, AFileThatCannotBeCreatedIsSaidInRedWithWhyUntilTheNextMessage) 
   g.put(16, 34, " UN AUTRE OBJET OCCUPE LA PLACE ", '3');
   EXPECT_TRUE(t.screen_is(g));
   t.key("kf2");  // the same reason for an id of the form
+  ASSERT_TRUE(t.wait_text(21, 20, " ID AVRDUDE : "));
   t.type("usbasp");
   t.key("kf1");
   EXPECT_TRUE(t.screen_is(g));
