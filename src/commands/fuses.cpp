@@ -188,6 +188,20 @@ std::optional<Ouverture> ouvre() {
   return o;
 }
 
+// What one read of a fuse byte gave: a byte of 0 is what the Arduino
+// bootloaders answer to every fuse read.
+enum class Resultat { pas_lu, echec, douteux, lu };
+struct Releve {
+  Resultat resultat = Resultat::pas_lu;
+  int octet = 0;
+};
+
+Releve releve(const Lecture& l) {
+  const std::optional<int> octet = octet_lu(l);
+  if (!octet) return {Resultat::echec, 0};
+  return {*octet == 0 ? Resultat::douteux : Resultat::lu, *octet};
+}
+
 // F2: the byte read from the chip into the fields, its screen drawn again
 // after the run. The byte taken, if any.
 std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
@@ -195,19 +209,14 @@ std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
   endscreen();
   const Lecture l = lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(f.memoire)));
   rend_ecran_garde();
-  const std::optional<int> octet = octet_lu(l);
-  if (!octet) {
-    message(ROUGE, IMPOSSIBLE);
+  const Releve r = releve(l);
+  if (r.resultat != Resultat::lu) {
+    message(ROUGE, r.resultat == Resultat::douteux ? DOUTEUSE : IMPOSSIBLE);
     return std::nullopt;
   }
-  // What the Arduino bootloaders answer to every fuse read.
-  if (*octet == 0) {
-    message(ROUGE, DOUTEUSE);
-    return std::nullopt;
-  }
-  pose_bits(*octet);
-  message(BLEU, SUR_LA_PUCE + octet_hexa(*octet) + " ");
-  return octet;
+  pose_bits(r.octet);
+  message(BLEU, SUR_LA_PUCE + octet_hexa(r.octet) + " ");
+  return r.octet;
 }
 
 int ecrit_fusible(const Fusible& f) {
@@ -254,13 +263,6 @@ int ecrit_fusible(const Fusible& f) {
   return 0;
 }
 
-// What one read of LIRE FUSIBLES gave.
-enum class Resultat { pas_lu, echec, douteux, lu };
-struct Releve {
-  Resultat resultat = Resultat::pas_lu;
-  int octet = 0;
-};
-
 void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
   const std::string tete = f.resume;
   switch (r.resultat) {
@@ -281,12 +283,6 @@ void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
     const bool un = ((r.octet >> n) & 1) != 0;
     sendung(un ? NOIR : ROUGE, ligne, f.colonne + 9, un ? "1" : "0");
   }
-}
-
-Releve releve(const Lecture& l) {
-  const std::optional<int> octet = octet_lu(l);
-  if (!octet) return {Resultat::echec, 0};
-  return {*octet == 0 ? Resultat::douteux : Resultat::lu, *octet};
 }
 
 }  // namespace

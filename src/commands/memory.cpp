@@ -51,8 +51,7 @@ void commande_memoire(const CommandeMemoire& c) {
   sendung(ROUGE, 20, 20, TAPEZ);
   // The last chance to refuse a run.
   if (touche_plein_ecran().action == Action::annule) return;
-  std::string copie;
-  if (c.remplace && fichier_ordinaire(hex) && copie_numerotee(hex, copie) != 0) {
+  if (c.remplace && fichier_ordinaire(hex) && copie_numerotee(hex) != 0) {
     sendung(NOIR, LIGNE_COPIE, COLONNE_COPIE, std::string(LARGEUR_COPIE, ' ').c_str());
     return refuse(LIGNE_COPIE, COLONNE_COPIE, COPIE_IMPOSSIBLE);
   }

@@ -55,6 +55,7 @@ int suite_tenue() {
 Action echappement() { return reste_de_sequence(suite_tenue) == Echappement::seule ? Action::annule : Action::autre; }
 
 Touche traduit(int code) {
+  if (code == ECHAPPEMENT) return {echappement()};
   for (const Liaison& l : liaisons)
     if (l.code == code) return {l.action};
   if (code >= 32 && code <= 126) return {Action::caractere, static_cast<char>(code)};
@@ -80,20 +81,11 @@ constexpr std::array<FormeAutre, 8> formes_putty = {{
 
 }  // namespace
 
-Touche touche_plein_ecran() {
-  const int code = code_plein_ecran();
-  if (code == ECHAPPEMENT) return {echappement()};
-  return traduit(code);
-}
+Touche touche_plein_ecran() { return traduit(code_plein_ecran()); }
 
 std::optional<Touche> touche_tapee() {
-  const int code = octet_en_attente();
-  if (code == ERR) return std::nullopt;
-  if (code == KEY_RESIZE) {
-    ungetch(KEY_RESIZE);
-    return std::nullopt;
-  }
-  if (code == ECHAPPEMENT) return Touche{echappement()};
+  const int code = suite_tenue();
+  if (code < 0) return std::nullopt;
   return traduit(code);
 }
 

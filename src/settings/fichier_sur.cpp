@@ -222,13 +222,10 @@ void donne_les_droits(int cible, const struct stat& source) {
 }
 
 // The new file linked at the first free NAME.~N~ from `n` on.
-int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n, std::string& copie) {
+int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n) {
   for (;; ++n) {
     const std::string nom = e.nom + ".~" + std::to_string(n) + "~";
-    if (::linkat(e.dossier.fd, temporaire.c_str(), e.dossier.fd, nom.c_str(), 0) == 0) {
-      copie = nom;
-      return 0;
-    }
+    if (::linkat(e.dossier.fd, temporaire.c_str(), e.dossier.fd, nom.c_str(), 0) == 0) return 0;
     if (errno != EEXIST) return errno;
   }
 }
@@ -241,7 +238,7 @@ bool fichier_ordinaire(const std::string& chemin) {
   return f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int copie_numerotee(const std::string& chemin, std::string& copie) {
+int copie_numerotee(const std::string& chemin) {
   const Emplacement e = emplacement(chemin);
   if (e.dossier.fd < 0) return e.dossier.erreur;
   Descripteur source(::openat(e.dossier.fd, e.nom.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -254,7 +251,7 @@ int copie_numerotee(const std::string& chemin, std::string& copie) {
   donne_les_droits(cible.fd, st);
   int erreur =
       copie_les_octets(source.fd, cible.fd) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0 ? 0 : errno;
-  if (erreur == 0) erreur = lie_a_la_premiere_place(e, temporaire, derniere_copie(e.dossier, e.nom) + 1, copie);
+  if (erreur == 0) erreur = lie_a_la_premiere_place(e, temporaire, derniere_copie(e.dossier, e.nom) + 1);
   SignauxRetenus retenus;
   ::unlinkat(e.dossier.fd, temporaire.c_str(), 0);
   oublie_temporaire();

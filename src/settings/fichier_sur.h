@@ -67,8 +67,8 @@ bool fichier_ordinaire(const std::string& chemin);
 // `cp --backup=numbered` names its copies. It is written as a new file and
 // linked into place, never over anything (the next N when the name is
 // taken meanwhile), so that no earlier copy, and nothing that a link at one
-// of those names points to, is touched. Gives 0 and the copy's name, or the
-// errno of the failure, with nothing left beside the file.
-int copie_numerotee(const std::string& chemin, std::string& copie);
+// of those names points to, is touched. Gives 0, or the errno of the
+// failure, with nothing left beside the file.
+int copie_numerotee(const std::string& chemin);
 
 }  // namespace quilbex

@@ -2,20 +2,21 @@
 """The fuse-table script: on the installed avr-libc and avrdude, and on small
 headers of its own that show each rule."""
 
-import importlib.machinery
-import importlib.util
 import os
 import subprocess
 import sys
 import tempfile
 import textwrap
+import types
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "fuse-table")
-loader = importlib.machinery.SourceFileLoader("fuse_table", SCRIPT)
-spec = importlib.util.spec_from_loader("fuse_table", loader)
-ft = importlib.util.module_from_spec(spec)
-loader.exec_module(ft)
+# The script has no .py name to import it by: its code run in a module of
+# its own.
+ft = types.ModuleType("fuse_table")
+ft.__file__ = SCRIPT
+with open(SCRIPT, encoding="utf-8") as source:
+    exec(compile(source.read(), SCRIPT, "exec"), ft.__dict__)
 
 INCLUDE = "/usr/lib/avr/include"
 CONF = "/etc/avrdude.conf"
