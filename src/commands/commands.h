@@ -8,10 +8,10 @@ void charge_proj();
 void ecrit_hex();
 void lit_hex();
 void verif_hex();
-int lbyte();
-int hbyte();
-int ebyte();
+void lbyte();
+void hbyte();
+void ebyte();
 void prog();
-int lirebyte();
+void lirebyte();
 
 }  // namespace quilbex

@@ -9,12 +9,11 @@
 #include "commands/commands.h"
 #include "commands/entete.h"
 #include "commands/manquant.h"
+#include "commands/passage.h"
 #include "form/form.h"
 #include "parts/parts.h"
-#include "screen/relais.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
-#include "tool/tool.h"
 
 namespace quilbex {
 namespace {
@@ -205,10 +204,7 @@ Releve releve(const Lecture& l) {
 // F2: the byte read from the chip into the fields, its screen drawn again
 // after the run. The byte taken, if any.
 std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
-  garde_ecran();
-  endscreen();
-  const Lecture l = lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(f.memoire)));
-  rend_ecran_garde();
+  const Lecture l = lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(f.memoire)), Retour::garde);
   const Releve r = releve(l);
   if (r.resultat != Resultat::lu) {
     message(ROUGE, r.resultat == Resultat::douteux ? DOUTEUSE : IMPOSSIBLE);
@@ -219,13 +215,13 @@ std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
   return r.octet;
 }
 
-int ecrit_fusible(const Fusible& f) {
+void ecrit_fusible(const Fusible& f) {
   const std::optional<Ouverture> o = ouvre();
-  if (!o || !o->accepte) return 0;
+  if (!o || !o->accepte) return;
   if (!a_l_octet(o->partie, f.octet)) {
     sendung(ROUGE, 20, 25, SANS_ETENDU);
     touche_plein_ecran();
-    return 0;
+    return;
   }
   const int usine = o->partie != nullptr ? o->partie->fusibles[f.octet].usine : -1;
   sendung(CYAN, 2, 24, f.titre);
@@ -240,7 +236,7 @@ int ecrit_fusible(const Fusible& f) {
   for (;;) {
     const int r = verif({true, usine >= 0});
     if (r == 0) break;
-    if (r == ABANDON) return 0;
+    if (r == ABANDON) return;
     if (r == VALEUR_USINE) {
       pose_bits(usine);
       message(BLEU, USINE + octet_hexa(usine) + " ");
@@ -254,13 +250,12 @@ int ecrit_fusible(const Fusible& f) {
   if (lu) dessine_noms(o->partie, f.octet, octet ^ *lu);
   sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
   if (o->partie != nullptr) avertit(*o->partie, f, octet);
-  if (!est_valide(touche_plein_ecran())) return 0;
+  if (!est_valide(touche_plein_ecran())) return;
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
   // The last chance to refuse the write.
-  if (touche_plein_ecran().action == Action::annule) return 0;
-  passe_la_main(v, true);
-  return 0;
+  if (touche_plein_ecran().action == Action::annule) return;
+  lance_outil(v, true);
 }
 
 void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
@@ -287,25 +282,25 @@ void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
 
 }  // namespace
 
-int lbyte() { return ecrit_fusible(fusibles[OCTET_BAS]); }
-int hbyte() { return ecrit_fusible(fusibles[OCTET_HAUT]); }
-int ebyte() { return ecrit_fusible(fusibles[OCTET_ETENDU]); }
+void lbyte() { ecrit_fusible(fusibles[OCTET_BAS]); }
+void hbyte() { ecrit_fusible(fusibles[OCTET_HAUT]); }
+void ebyte() { ecrit_fusible(fusibles[OCTET_ETENDU]); }
 
-int lirebyte() {
+void lirebyte() {
   const std::optional<Ouverture> o = ouvre();
-  if (!o) return 0;
+  if (!o) return;
   endscreen();
-  if (!o->accepte) return 0;
+  if (!o->accepte) return;
   std::array<Releve, fusibles.size()> releves{};
   bool un_octet = false;
   for (const Fusible& f : fusibles) {
     if (!a_l_octet(o->partie, f.octet)) break;
-    const Lecture l = lit_par_avrdude(vecteur(o->reglages, mot_fusible_lu(f.memoire)));
+    const Lecture l = lit_par_avrdude(vecteur(o->reglages, mot_fusible_lu(f.memoire)), Retour::quitte);
     releves[f.octet] = releve(l);
     un_octet = un_octet || releves[f.octet].resultat != Resultat::echec;
     if (l.arret) break;
   }
-  if (!un_octet) return 0;
+  if (!un_octet) return;
   newscreen();
   sendung(CYAN, 2, 24, LUS);
   dessine_entete_court(o->reglages);
@@ -313,7 +308,6 @@ int lirebyte() {
     if (a_l_octet(o->partie, f.octet)) dessine_colonne(o->partie, f, releves[f.octet]);
   sendung(ROUGE, 20, 25, CONTINUER);
   touche_plein_ecran();
-  return 0;
 }
 
 }  // namespace quilbex

@@ -5,9 +5,9 @@
 #include "commands/commands.h"
 #include "commands/entete.h"
 #include "commands/manquant.h"
+#include "commands/passage.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
-#include "tool/tool.h"
 
 namespace quilbex {
 namespace {
@@ -55,7 +55,7 @@ void commande_memoire(const CommandeMemoire& c) {
     sendung(NOIR, LIGNE_COPIE, COLONNE_COPIE, std::string(LARGEUR_COPIE, ' ').c_str());
     return refuse(LIGNE_COPIE, COLONNE_COPIE, COPIE_IMPOSSIBLE);
   }
-  passe_la_main(v, false);
+  lance_outil(v, false);
 }
 
 }  // namespace

@@ -168,6 +168,8 @@ void prog() {
   for (std::size_t i = 0; i < programmateurs.size(); ++i) items[i] = programmateurs[i].item;
   items[programmateurs.size()] = QUITTER;
   charge_menu<LARGEUR>(items);
+  // The id form writes its template over p.mask: the menu reads its own copy.
+  const std::string table(p.mask, static_cast<std::size_t>(ITEMS * LARGEUR));
   const Donnees d = ouvre_donnees();
   sendung(BLEU, LIGNE_AIDE, COLONNE_AIDE, AIDE);
   Messages m;
@@ -176,10 +178,9 @@ void prog() {
     m.dit(BLEU, " ACTUEL : " + actuel + " ");
 
   for (int choix = 0; choix != CHOIX_QUITTER;) {
-    choix = fenetre(ITEMS, LARGEUR, 20, 13, true);
+    choix = fenetre(table.c_str(), ITEMS, LARGEUR, 20, 13, true);
     if (choix == AUTRE_CHOIX) {
       choisit_un_autre(d, m);
-      charge_menu<LARGEUR>(items);
     } else if (choix >= 1 && choix < CHOIX_QUITTER) {
       choisit_dans_le_menu(d, programmateurs[static_cast<std::size_t>(choix - 1)], m);
     }

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +24,7 @@ volatile sig_atomic_t temporaire_pret = 0;
 int temporaire_dossier = -1;
 std::array<char, 256> temporaire_nom{};
 
-struct termios modes_initiaux;
-int fd_terminal = -1;
-std::array<char, 256> sortie_plein_ecran{};
-std::size_t sortie_longueur = 0;
-volatile sig_atomic_t plein_ecran_actif = 0;
+void (*volatile restauration)() = nullptr;
 
 // The tool on the terminal ends with the program: by the same signal, or
 // killed once it has had its time.
@@ -43,16 +38,6 @@ void termine_outil(pid_t pid, int sig) {
   waitpid(pid, nullptr, 0);
 }
 
-// Setting the terminal from the background would stop the program on
-// SIGTTOU instead of ending it.
-bool terminal_a_nous(int fd) {
-  if (tcgetpgrp(fd) == getpgrp()) return true;
-  sigset_t masque;
-  struct sigaction action {};
-  return (sigprocmask(SIG_BLOCK, nullptr, &masque) == 0 && sigismember(&masque, SIGTTOU) == 1) ||
-         (sigaction(SIGTTOU, nullptr, &action) == 0 && action.sa_handler == SIG_IGN);
-}
-
 extern "C" void signal_fatal(int sig) {
   const int errno_avant = errno;
   if (const pid_t g = groupe_enfant; g > 0) {
@@ -61,9 +46,7 @@ extern "C" void signal_fatal(int sig) {
   }
   if (const pid_t o = outil; o > 0) termine_outil(o, sig);
   if (temporaire_pret) unlinkat(temporaire_dossier, temporaire_nom.data(), 0);
-  const bool a_nous = terminal_a_nous(fd_terminal >= 0 ? fd_terminal : STDOUT_FILENO);
-  if (plein_ecran_actif && a_nous) ecrit_tout(STDOUT_FILENO, sortie_plein_ecran.data(), sortie_longueur);
-  if (fd_terminal >= 0 && a_nous) tcsetattr(fd_terminal, TCSANOW, &modes_initiaux);
+  if (void (*restaure)() = restauration) restaure();
   signal(sig, SIG_DFL);
   raise(sig);
   errno = errno_avant;
@@ -99,16 +82,7 @@ void retient_temporaire(int dossier, const char* nom) {
 
 void oublie_temporaire() { temporaire_pret = 0; }
 
-void retient_modes_initiaux(int fd) {
-  if (tcgetattr(fd, &modes_initiaux) == 0) fd_terminal = fd;
-}
-
-void retient_sortie_plein_ecran(const char* octets, unsigned long longueur) {
-  sortie_longueur = std::min<std::size_t>(longueur, sortie_plein_ecran.size());
-  std::memcpy(sortie_plein_ecran.data(), octets, sortie_longueur);
-}
-
-void plein_ecran_en_cours(bool actif) { plein_ecran_actif = actif ? 1 : 0; }
+void enregistre_restauration(void (*restaure)()) { restauration = restaure; }
 
 bool ecrit_tout(int fd, const char* octets, std::size_t n) {
   while (n > 0) {

@@ -28,11 +28,10 @@ void retient_outil(pid_t pid);
 void retient_temporaire(int dossier, const char* nom);
 void oublie_temporaire();
 
-// The terminal's modes from before start, which the handler gives back, and
-// the bytes that leave full-screen mode while it is active.
-void retient_modes_initiaux(int fd);
-void retient_sortie_plein_ecran(const char* octets, unsigned long longueur);
-void plein_ecran_en_cours(bool actif);
+// What the terminal's owner gives back when a fatal signal ends the
+// program, called from the handler: it may call nothing but
+// async-signal-safe functions.
+void enregistre_restauration(void (*restaure)());
 
 // All of `n` bytes written to `fd`, retried after an interruption; safe in
 // a signal handler. False, with errno set, when the descriptor takes no more.

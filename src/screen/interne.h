@@ -1,6 +1,7 @@
 // What the files of the screen layer share, and nothing outside it sees.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace quilbex {
@@ -16,6 +17,20 @@ void prepare_couleurs();
 // The terminfo string of a capability, or nullptr when the terminal has
 // none.
 const char* chaine_terminfo(const char* nom);
+// What a fatal signal gives back: the terminal's modes from before start
+// (of `fd`, -1 for none), and the bytes that leave full-screen mode while it is
+// active.
+void retient_modes_initiaux(int fd);
+void retient_sortie_plein_ecran(const char* octets, std::size_t longueur);
+void plein_ecran_en_cours(bool actif);
+
+// Whether full-screen mode is active.
+bool en_plein_ecran();
+// The screen as it stands kept, and drawn again, cursor included, in
+// full-screen mode entered again once a tool has had the terminal.
+void garde_ecran();
+void rend_ecran_garde();
+
 // A terminal left non-blocking (by a tool, or from the start) blocks again.
 void remet_bloquant();
 

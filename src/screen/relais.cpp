@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <string_view>
 
 #include "processus/signaux.h"
 #include "screen/interne.h"
@@ -17,6 +18,34 @@
 
 namespace quilbex {
 namespace {
+
+// For the life of this guard, Ctrl-Z stops the program as a plain command
+// would (curses' own handler is put back after), and a continue puts back
+// the modes of the moment with nothing of the full screen.
+struct Passation {
+  Passation();
+  ~Passation();
+  Passation(const Passation&) = delete;
+  Passation& operator=(const Passation&) = delete;
+};
+
+// The two phases of the hand-off. While the tool runs: canonical, no echo,
+// signal keys on. At the key wait after it: one byte at a time, no echo,
+// no signal keys and no flow control.
+enum class Phase { outil, attente };
+
+// The modes of a phase for the life of the guard, those before put back
+// after it; a continue meanwhile puts back the phase's modes.
+struct ModesPassation {
+  explicit ModesPassation(Phase phase);
+  ~ModesPassation();
+  ModesPassation(const ModesPassation&) = delete;
+  ModesPassation& operator=(const ModesPassation&) = delete;
+
+ private:
+  struct termios avant_ {};
+  bool terminal_ = false;
+};
 
 constexpr unsigned char ESC = 0x1b;
 
@@ -80,8 +109,6 @@ void capacite(std::string& dans, const char* nom, int parametre = -1) {
   tampon_verdict = nullptr;
 }
 
-}  // namespace
-
 Passation::Passation() {
   struct sigaction defaut {};
   defaut.sa_handler = SIG_DFL;
@@ -122,6 +149,8 @@ ModesPassation::~ModesPassation() {
   tcsetattr(STDIN_FILENO, TCSANOW, &avant_);
 }
 
+// The verdict on a line of its own, the cursor left after it; written
+// again if the program is continued at the key wait that follows.
 void annonce(std::string_view texte, Ton ton) {
   std::string octets = "\r\n";
   if (ton != Ton::simple) {
@@ -141,8 +170,6 @@ void annonce(std::string_view texte, Ton ton) {
   ecrit_tout(STDOUT_FILENO, verdict.data(), verdict_longueur);
   verdict_a_redire = 1;
 }
-
-namespace {
 
 struct ToucheLue {
   std::string octets;  // as the terminal sent them
@@ -177,14 +204,32 @@ ToucheLue lit_touche_hors_ecran() {
   return touche;
 }
 
-}  // namespace
-
-void touche_hors_ecran() { lit_touche_hors_ecran(); }
-
-bool touche_hors_ecran_arret() {
-  const ToucheLue touche = lit_touche_hors_ecran();
+// Whether the key asks to stop: F8 (the terminal's kf8 bytes) or a lone
+// Escape.
+bool arret(const ToucheLue& touche) {
   const char* f8 = chaine_terminfo("kf8");
   return touche.echappement_seul || (f8 != nullptr && touche.octets == f8);
+}
+
+}  // namespace
+
+bool passe_la_main(const Etape& etape, Retour retour) {
+  const bool garde = retour == Retour::garde && en_plein_ecran();
+  if (garde) garde_ecran();
+  if (en_plein_ecran()) endscreen();
+  bool stop;
+  {
+    Passation passation;
+    Verdict fin;
+    {
+      ModesPassation modes(Phase::outil);
+      fin = etape();
+    }
+    annonce(fin.texte, fin.ton);
+    stop = arret(lit_touche_hors_ecran());
+  }
+  if (garde) rend_ecran_garde();
+  return stop;
 }
 
 }  // namespace quilbex

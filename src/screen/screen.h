@@ -27,10 +27,6 @@ int ligne_de_repos();
 
 void newscreen();
 void endscreen();
-// The screen as it stands kept, and drawn again, cursor included, in
-// full-screen mode entered again once a tool has had the terminal.
-void garde_ecran();
-void rend_ecran_garde();
 void clrscr();
 void makepal();
 void sendung(int pair, int row, int col, const char* text);
@@ -61,9 +57,10 @@ void oublie_les_touches();
 // back and the status is 0, as after the last menu entry.
 [[noreturn]] void fin_terminal();
 
-// Vertical selection menu over the item table in p.mask: the item chosen,
-// ABANDON for F8 or Escape, and AUTRE_CHOIX for F2 where `avec_f2` lets it.
+// Vertical selection menu over `items`: item_count items of item_width
+// characters back to back, read again at every draw. The item chosen, -1
+// for F8 or Escape, and AUTRE_CHOIX for F2 where `avec_f2` lets it.
 inline constexpr int AUTRE_CHOIX = -2;
-int fenetre(int item_count, int item_width, int menu_col, int menu_row, bool avec_f2 = false);
+int fenetre(const char* items, int item_count, int item_width, int menu_col, int menu_row, bool avec_f2 = false);
 
 }  // namespace quilbex

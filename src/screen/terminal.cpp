@@ -85,11 +85,7 @@ void installe_signal_taille() {
 // handler after it, to chain to curses' own.
 void entre_curses() {
   verifie_terminal();
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO})
-    if (isatty(fd)) {
-      retient_modes_initiaux(fd);
-      break;
-    }
+  retient_modes_initiaux(isatty(STDIN_FILENO) ? STDIN_FILENO : isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1);
   installe_signaux_fatals();
   // The screens are drawn byte for byte, whatever the operator's locale;
   // it served the messages before this point.
@@ -282,6 +278,8 @@ void endscreen() {
   endwin();
   etat = Etat::quitte;
 }
+
+bool en_plein_ecran() { return etat == Etat::actif; }
 
 void garde_ecran() { copie_ecran(avant_l_outil); }
 

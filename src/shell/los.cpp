@@ -21,11 +21,11 @@ constexpr std::array<Entree, 11> menu_principal = {{
     {"ECRIRE .HEX   ", ecrit_hex},
     {"LIRE   .HEX   ", lit_hex},
     {"VERIF  .HEX   ", verif_hex},
-    {"LOW BYTE      ", [] { lbyte(); }},
-    {"HIGHT BYTE    ", [] { hbyte(); }},
-    {"EXT. BYTE     ", [] { ebyte(); }},
+    {"LOW BYTE      ", lbyte},
+    {"HIGHT BYTE    ", hbyte},
+    {"EXT. BYTE     ", ebyte},
     {"PROGRAMMATEUR ", prog},
-    {"LIRE FUSIBLES ", [] { lirebyte(); }},
+    {"LIRE FUSIBLES ", lirebyte},
     {"QUITTER       ", nullptr},
 }};
 constexpr int QUITTER = static_cast<int>(menu_principal.size());
@@ -40,7 +40,7 @@ int los() {
     std::array<const char*, menu_principal.size()> textes{};
     for (std::size_t i = 0; i < menu_principal.size(); ++i) textes[i] = menu_principal[i].texte;
     charge_menu<LARGEUR>(textes);
-    choix = fenetre(QUITTER, LARGEUR, 4, 4);
+    choix = fenetre(p.mask, QUITTER, LARGEUR, 4, 4);
     if (choix >= 1 && choix < QUITTER) menu_principal[choix - 1].commande();
   }
   endscreen();

@@ -1,0 +1,43 @@
+#include "commands/passage.h"
+
+#include <cstdio>
+
+namespace quilbex {
+namespace {
+
+Verdict verdict(const Fin& fin) {
+  char texte[64];
+  switch (fin.genre) {
+    case Fin::Genre::introuvable:
+      return {"PROGRAMME avrdude INTROUVABLE : IL FAUT L'INSTALLER", Ton::simple};
+    case Fin::Genre::signal:
+      std::snprintf(texte, sizeof texte, " INTERROMPU (SIGNAL %d) : UNE TOUCHE POUR CONTINUER ", fin.valeur);
+      return {texte, Ton::echec};
+    case Fin::Genre::sortie:
+      break;
+  }
+  if (fin.valeur == 0) return {" REUSSI : UNE TOUCHE POUR CONTINUER ", Ton::reussite};
+  std::snprintf(texte, sizeof texte, " ECHEC (CODE %d) : UNE TOUCHE POUR CONTINUER ", fin.valeur);
+  return {texte, Ton::echec};
+}
+
+}  // namespace
+
+void lance_outil(const Vecteur& v, bool efface) {
+  passe_la_main([&] { return verdict(execute(v, efface)); }, Retour::quitte);
+}
+
+Lecture lit_par_avrdude(const Vecteur& v, Retour retour) {
+  Capture capture;
+  Fin fin{};
+  const bool arret = passe_la_main(
+      [&] {
+        fin = execute(v, true, &capture);
+        return verdict(fin);
+      },
+      retour);
+  const bool reussie = fin.genre == Fin::Genre::sortie && fin.valeur == 0;
+  return {reussie, capture.debut, capture.octets, arret};
+}
+
+}  // namespace quilbex

@@ -1,0 +1,29 @@
+#include "tool/cadre.h"
+
+#include <cstdio>
+
+namespace quilbex {
+namespace {
+
+void lance_clear() {
+  const char* const argv[] = {"clear", nullptr};
+  if (lance(argv).genre == Fin::Genre::introuvable) {
+    std::fputs("PROGRAMME clear INTROUVABLE : IL FAUT L'INSTALLER\n", stdout);
+    std::fflush(stdout);
+  }
+}
+
+}  // namespace
+
+Fin execute(const Vecteur& v, bool efface, Capture* capture) {
+  if (efface) lance_clear();
+  const std::string ligne = "$ " + ligne_shell(v) + "\n";
+  std::fputs(ligne.c_str(), stdout);
+  std::fflush(stdout);
+  std::array<const char*, 10> argv{};
+  for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
+  if (capture != nullptr) capture->garde = SORTIE_GARDEE;
+  return lance(argv.data(), capture);
+}
+
+}  // namespace quilbex

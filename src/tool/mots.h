@@ -1,0 +1,35 @@
+// The words of the avrdude runs: the argument vectors, the lines that show
+// them, and the words of each operation.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace quilbex {
+
+// avrdude -c id -P port -p uc -U word: each stored setting is one argument.
+using Vecteur = std::array<std::string, 9>;
+
+Vecteur vecteur(const Reglages& reglages, std::string_view operation);
+// A memory operation on a file: flash:w:prog.hex. A name that holds a colon
+// is followed by `format`, the one avrdude would take anyway (a for
+// auto-detection, r for raw), so that no part of the name is read as one.
+std::string mot_memoire(std::string_view operation, std::string_view fichier, char format);
+// The words of a vector joined by single blanks.
+std::string ligne_affichee(const Vecteur& v);
+
+// 0x followed by lower-case hexadecimal without leading zeros.
+std::string octet_hexa(int octet);
+std::string mot_fusible_ecrit(std::string_view memoire, int octet);  // lfuse:w:0x80:m
+// Written to standard output in hexadecimal, so the operator sees the byte
+// and no file is made in the working directory.
+std::string mot_fusible_lu(std::string_view memoire);  // lfuse:r:-:h
+
+// The displayed line as a shell would take it: a word holding anything but
+// A-Z a-z 0-9 _ . / : = @ % + , - is put in single quotes.
+std::string ligne_shell(const Vecteur& v);
+
+}  // namespace quilbex
