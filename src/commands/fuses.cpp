@@ -2,6 +2,7 @@
 // the chip, every bit named as the project's part names it.
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,20 +19,24 @@
 namespace quilbex {
 namespace {
 
-// One row per fuse byte: its write command and its column of the summary.
+// One row per fuse byte: its write command, what a part without it shows,
+// and its column of the summary.
 struct Fusible {
   const char* titre;
   void (*formulaire)();
-  const char* memoire;
   int octet;           // in the part's table
+  const char* absent;  // on a part without that byte
   const char* resume;  // the summary's head, before the byte or the failure
   int colonne;         // of the summary
 };
 
 constexpr std::array<Fusible, 3> fusibles = {{
-    {"LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ", m3, "lfuse", OCTET_BAS, " BAS : ", 4},
-    {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ", m4, "hfuse", OCTET_HAUT, " HAUT : ", 28},
-    {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ", m5, "efuse", OCTET_ETENDU, " ETENDU : ", 52},
+    {"LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ", m3, OCTET_BAS, " PAS D'OCTET BAS SUR CETTE PUCE ",
+     " BAS : ", 4},
+    {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ", m4, OCTET_HAUT, " PAS D'OCTET HAUT SUR CETTE PUCE ",
+     " HAUT : ", 28},
+    {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ", m5, OCTET_ETENDU, " PAS D'OCTET ETENDU SUR CETTE PUCE ",
+     " ETENDU : ", 52},
 }};
 static_assert(fusibles[OCTET_BAS].octet == OCTET_BAS && fusibles[OCTET_HAUT].octet == OCTET_HAUT &&
                   fusibles[OCTET_ETENDU].octet == OCTET_ETENDU,
@@ -43,7 +48,7 @@ constexpr const char* AIDE = "      F1=VALIDATION             F8=ECHAP          
 constexpr const char* AIDE_F2_F3 = "      F2=LIRE LA PUCE           F3=VALEUR D'USINE      ";
 constexpr const char* AIDE_F2 = "      F2=LIRE LA PUCE                                  ";
 constexpr const char* CONFIRME = " <F1> ECRIRE LE BIT FUSIBLE :      <F8> ANNULE ";
-constexpr const char* SANS_ETENDU = " PAS D'OCTET ETENDU SUR CETTE PUCE ";
+constexpr const char* SANS_OCTET = " PAS D'OCTET LISIBLE SUR CETTE PUCE ";
 constexpr const char* INCONNUE = " BITS NON NOMMES : PUCE INCONNUE ";
 constexpr const char* USINE = " VALEUR D'USINE : ";
 constexpr const char* SUR_LA_PUCE = " SUR LA PUCE : ";
@@ -61,69 +66,30 @@ constexpr int COLONNE_NOMS = 24;
 constexpr int LIGNE_MESSAGE = 13;
 constexpr int LIGNE_AVERTISSEMENT = 16;
 constexpr int LIGNE_RESUME = 8;
+constexpr int LIGNE_AMORCE = 12;
 
-// A byte that leaves the chip out of the programmer's reach: named before
-// F1, one line each, in this order, wherever the part has a bit of that name.
-struct Regle {
-  std::string_view bit;
-  int valeur;  // the dangerous one
-  const char* texte;
-};
-
-constexpr std::array<Regle, 3> regles = {{
-    {"RSTDISBL", 0, " ATTENTION : RSTDISBL=0 : PLUS DE PROGRAMMATION ISP "},
-    {"DWEN", 0, " ATTENTION : DWEN=0 : PLUS DE PROGRAMMATION ISP "},
-    {"SPIEN", 1, " ATTENTION : SPIEN=1 : PLUS DE PROGRAMMATION ISP "},
-}};
-
-// A prefix, then one digit: CKSEL3.
-bool nom_numerote(std::string_view nom, std::string_view prefixe, char dernier) {
-  return nom.size() == prefixe.size() + 1 && nom.substr(0, prefixe.size()) == prefixe && nom.back() >= '0' &&
-         nom.back() <= dernier;
-}
-
-// The bits of a byte that select the clock: CKSELn, or on a part that names
-// none so, SUT_CKSELn or CKSEL_SUTn for n from 0 to 3.
-int bits_horloge(const OctetFusible& o, bool par_cksel) {
-  int masque = 0;
-  for (int n = 0; n < 8; ++n) {
-    const std::string_view nom = o.noms[n];
-    if (par_cksel ? nom_numerote(nom, "CKSEL", '9')
-                  : nom_numerote(nom, "SUT_CKSEL", '3') || nom_numerote(nom, "CKSEL_SUT", '3'))
-      masque |= 1 << n;
-  }
-  return masque;
-}
-
-int nombre_de_bits(int masque) {
-  int n = 0;
-  for (; masque != 0; masque &= masque - 1) ++n;
-  return n;
-}
-
+// The warnings for the byte to write, one line each from row 16.
 void avertit(const Partie& partie, const Fusible& f, int octet) {
   int ligne = LIGNE_AVERTISSEMENT;
-  const OctetFusible& o = partie.fusibles[f.octet];
-  for (const Regle& r : regles) {
-    const int n = bit_nomme(o, r.bit);
-    if (n >= 0 && ((octet >> n) & 1) == r.valeur) sendung(ROUGE, ligne++, COLONNE_NOMS, r.texte);
-  }
-  bool par_cksel = false;
-  for (int b = 0; b < partie.octets; ++b) par_cksel = par_cksel || bits_horloge(partie.fusibles[b], true) != 0;
-  int total = 0;
-  for (int b = 0; b < partie.octets; ++b) total += nombre_de_bits(bits_horloge(partie.fusibles[b], par_cksel));
-  const int horloge = bits_horloge(o, par_cksel);
-  if (horloge == 0 || nombre_de_bits(horloge) != total || (octet & horloge) != 0) return;
-  const std::string texte =
-      " ATTENTION : CKSEL=" + std::string(static_cast<std::size_t>(total), '0') + " : HORLOGE EXTERNE OBLIGATOIRE ";
-  sendung(ROUGE, ligne, COLONNE_NOMS, texte.c_str());
+  for (const std::string& texte : avertissements(partie, f.octet, octet))
+    sendung(ROUGE, ligne++, COLONNE_NOMS, texte.c_str());
+}
+
+// The boot section the byte selects, where it holds the BOOTSZ bits.
+void dessine_amorce(const Partie& partie, const Fusible& f, int octet) {
+  const std::optional<Amorce> a = amorce(partie, f.octet, octet);
+  if (!a) return;
+  char adresse[16];
+  std::snprintf(adresse, sizeof adresse, "0x%X", a->adresse);
+  const std::string texte = " AMORCE : " + std::to_string(a->taille) + " OCTETS A " + adresse + " ";
+  sendung(BLEU, LIGNE_AMORCE, COLONNE_NOMS, texte.c_str());
 }
 
 // Bit n's name as the fuse screens write it, 8 characters: a longer name
 // cut to 7 (its first 6 and its digit, or its first 7), the low byte's
 // shorter names after a blank.
 std::string nom_ecrit(const Partie* partie, int octet, int n) {
-  const std::string_view nom = partie != nullptr ? partie->fusibles[octet].noms[n] : std::string_view();
+  const std::string_view nom = partie != nullptr ? nom_du_bit(partie->fusibles[octet], n) : std::string_view();
   if (nom.empty()) return "BIT    " + std::to_string(n);
   std::string ecrit(nom);
   if (nom.size() > 8)
@@ -204,7 +170,8 @@ Releve releve(const Lecture& l) {
 // F2: the byte read from the chip into the fields, its screen drawn again
 // after the run. The byte taken, if any.
 std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
-  const Lecture l = lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(f.memoire)), Retour::garde);
+  const Lecture l =
+      lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(memoire_fusible(o.partie, f.octet))), Retour::garde);
   const Releve r = releve(l);
   if (r.resultat != Resultat::lu) {
     message(ROUGE, r.resultat == Resultat::douteux ? DOUTEUSE : IMPOSSIBLE);
@@ -215,14 +182,16 @@ std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
   return r.octet;
 }
 
+// A message at the prompt's place, read before the command ends.
+void refuse(const char* texte) {
+  sendung(ROUGE, 20, 25, texte);
+  touche_plein_ecran();
+}
+
 void ecrit_fusible(const Fusible& f) {
   const std::optional<Ouverture> o = ouvre();
   if (!o || !o->accepte) return;
-  if (!a_l_octet(o->partie, f.octet)) {
-    sendung(ROUGE, 20, 25, SANS_ETENDU);
-    touche_plein_ecran();
-    return;
-  }
+  if (!a_l_octet(o->partie, f.octet)) return refuse(f.absent);
   const int usine = o->partie != nullptr ? o->partie->fusibles[f.octet].usine : -1;
   sendung(CYAN, 2, 24, f.titre);
   sendung(CYAN, 14, 24, AIDE);
@@ -249,9 +218,12 @@ void ecrit_fusible(const Fusible& f) {
   sendung(NOIR, 15, 24, EFFACE_LIGNE);
   if (lu) dessine_noms(o->partie, f.octet, octet ^ *lu);
   sendung(ROUGE, 14, 53, octet_hexa(octet).c_str());
-  if (o->partie != nullptr) avertit(*o->partie, f, octet);
+  if (o->partie != nullptr) {
+    dessine_amorce(*o->partie, f, octet);
+    avertit(*o->partie, f, octet);
+  }
   if (!est_valide(touche_plein_ecran())) return;
-  const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(f.memoire, octet));
+  const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(memoire_fusible(o->partie, f.octet), octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
   // The last chance to refuse the write.
   if (touche_plein_ecran().action == Action::annule) return;
@@ -289,13 +261,15 @@ void ebyte() { ecrit_fusible(fusibles[OCTET_ETENDU]); }
 void lirebyte() {
   const std::optional<Ouverture> o = ouvre();
   if (!o) return;
+  if (o->accepte && o->partie != nullptr && o->partie->memoires == Memoires::aucune) return refuse(SANS_OCTET);
   endscreen();
   if (!o->accepte) return;
   std::array<Releve, fusibles.size()> releves{};
   bool un_octet = false;
   for (const Fusible& f : fusibles) {
-    if (!a_l_octet(o->partie, f.octet)) break;
-    const Lecture l = lit_par_avrdude(vecteur(o->reglages, mot_fusible_lu(f.memoire)), Retour::quitte);
+    if (!a_l_octet(o->partie, f.octet)) continue;
+    const Lecture l =
+        lit_par_avrdude(vecteur(o->reglages, mot_fusible_lu(memoire_fusible(o->partie, f.octet))), Retour::quitte);
     releves[f.octet] = releve(l);
     un_octet = un_octet || releves[f.octet].resultat != Resultat::echec;
     if (l.arret) break;

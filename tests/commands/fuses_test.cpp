@@ -52,12 +52,12 @@ const Part kParts[] = {
       {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BIT    2", "BIT    1", "SELFPRG "}}},
     {"t13", 2,
      {{" SPIEN  ", " EESAVE ", " WDTON  ", " CKDIV8 ", " SUT1   ", " SUT0   ", " CKSEL1 ", " CKSEL0 "},
-      {"BIT    7", "BIT    6", "BIT    5", "SPMEN   ", "DWEN    ", "BODLEV1 ", "BODLEV0 ", "RSTDISBL"}}},
+      {"BIT    7", "BIT    6", "BIT    5", "SELFPRG ", "DWEN    ", "BODLEV1 ", "BODLEV0 ", "RSTDISBL"}}},
     {"m8", 2,
      {{"BODLEVEL", " BODEN  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "WDTON   ", "SPIEN   ", "CKOPT   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
     {"m8a", 2,
-     {{"BODLEVEL", " BODEN  ", " SUT_CK5", " SUT_CK4", " SUT_CK3", " SUT_CK2", " SUT_CK1", " SUT_CK0"},
+     {{"BODLEVEL", " BODEN  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "WDTON   ", "SPIEN   ", "CKOPT   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
     {"m32", 2,
      {{"BODLEVEL", " BODEN  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
@@ -113,11 +113,13 @@ Grid fuse_form(const FuseCase& f, const std::string& uc, const std::string& bits
   return g;
 }
 
-// The confirmation of step 10 over a form: row 15 blanked.
-Grid confirmation(Grid g, const std::string& hex) {
+// The confirmation of step 10 over a form: row 15 blanked, and the boot
+// section the byte selects, if any.
+Grid confirmation(Grid g, const std::string& hex, const std::string& boot = "") {
   g.put(14, 24, kConfirm, '4');
   g.put(14, 53, hex, '3');
   g.put(15, 24, kBlank55, '2');
+  if (!boot.empty()) g.put(12, 24, " AMORCE : " + boot + " ", '1');
   return g;
 }
 
@@ -447,7 +449,8 @@ TEST(FuseForms, TheConfirmationNamesWhatChanges) {
   t.key("kcud1");
   t.type("0");  // BOOTRST programmed
   t.key("kf1");
-  Grid g = confirmation(with_message(fuse_form(kFuses[1], "m328p", "10011010"), " SUR LA PUCE : 0xd9 ", '1'), "0x9a");
+  Grid g = confirmation(with_message(fuse_form(kFuses[1], "m328p", "10011010"), " SUR LA PUCE : 0xd9 ", '1'), "0x9a",
+                        "2048 OCTETS A 0x7800");
   g.put(5, 24, "DWEN    ", '3');
   g.put(10, 24, "BOOTSZ0 ", '3');
   g.put(11, 24, "BOOTRST ", '3');
@@ -470,6 +473,7 @@ TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
     std::string bits;
     const char* hex;
     std::vector<const char*> lines;  // from row 16 down
+    const char* boot = "";           // the boot section's line, without its head
   };
   const Case cases[] = {
       {"m168", 1, "01011111", "0x5f", {rstdisbl}},
@@ -479,20 +483,23 @@ TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
       {"m168", 1, "11011111", "0xdf", {}},
       {"m168", 0, "11110000", "0xf0", {cksel}},
       {"m168", 0, "01100010", "0x62", {}},
-      {"m168", 2, "00000000", "0x0", {}},
+      {"m168", 2, "00000000", "0x0", {}, "2048 OCTETS A 0x3800"},
       {"m328p", 0, "00000000", "0x0", {cksel}},
-      {"m328p", 1, "11011001", "0xd9", {}},
-      {"m8", 1, "00111111", "0x3f", {rstdisbl, spien}},
+      {"m328p", 1, "11011111", "0xdf", {}, "512 OCTETS A 0x7E00"},
+      {"m328p", 1, "11011101", "0xdd", {}, "1024 OCTETS A 0x7C00"},
+      {"m328p", 1, "11011011", "0xdb", {}, "2048 OCTETS A 0x7800"},
+      {"m328p", 1, "11011001", "0xd9", {}, "4096 OCTETS A 0x7000"},
+      {"m8", 1, "00111111", "0x3f", {rstdisbl, spien}, "256 OCTETS A 0x1F00"},
       {"m8", 0, "11110000", "0xf0", {cksel}},
-      {"m32", 1, "10011001", "0x99", {}},
-      {"m32", 1, "11111111", "0xff", {spien}},
+      {"m32", 1, "10011001", "0x99", {}, "4096 OCTETS A 0x7000"},
+      {"m32", 1, "11111111", "0xff", {spien}, "512 OCTETS A 0x7E00"},
       {"m8a", 0, "11110000", "0xf0", {cksel}},
       {"m8a", 0, "11100000", "0xe0", {cksel}},
       {"m8a", 0, "11110001", "0xf1", {}},
       {"t13", 0, "11111100", "0xfc", {spien, cksel2}},
       {"t13", 1, "11100110", "0xe6", {rstdisbl, dwen}},
       {"t85", 2, "00000000", "0x0", {}},
-      {"m32u4", 1, "00111111", "0x3f", {spien}},
+      {"m32u4", 1, "00111111", "0x3f", {spien}, "512 OCTETS A 0x7E00"},
       {"x99", 1, "00111111", "0x3f", {}},
       {"x99", 0, "00000000", "0x0", {}},
   };
@@ -506,7 +513,7 @@ TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
     ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
     t.key("kf1");
     enter_bits(t, c.bits);
-    Grid g = confirmation(fuse_form(f, c.part, c.bits, std::string(c.part) != "x99"), c.hex);
+    Grid g = confirmation(fuse_form(f, c.part, c.bits, std::string(c.part) != "x99"), c.hex, c.boot);
     for (std::size_t i = 0; i < c.lines.size(); ++i) g.put(16 + static_cast<int>(i), 24, c.lines[i], '3');
     ASSERT_TRUE(t.screen_is(g));
     ASSERT_TRUE(t.wait_reading());
