@@ -96,6 +96,13 @@ Actions::Actions() { posix_spawn_file_actions_init(&a); }
 Actions::~Actions() { posix_spawn_file_actions_destroy(&a); }
 
 pid_t demarre(const char* const* argv, Actions& actions, Attributs& attributs) {
+#if defined(__GLIBC__) && defined(__GLIBC_PREREQ)
+#if __GLIBC_PREREQ(2, 34)
+  // Last, after the pipe's end is in place: as root, avrdude must not get
+  // whatever the caller left open, nor anything of the program's own.
+  posix_spawn_file_actions_addclosefrom_np(&actions.a, 3);
+#endif
+#endif
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions.a, &attributs.a, const_cast<char* const*>(argv), environ) != 0) return -1;
   return pid;

@@ -35,7 +35,8 @@ struct Actions {
   Actions& operator=(const Actions&) = delete;
 };
 
-// The child spawned from the search path, or -1.
+// The child spawned from the search path, or -1. It gets descriptors 0, 1
+// and 2 and no other, where the C library can close the rest at its start.
 pid_t demarre(const char* const* argv, Actions& actions, Attributs& attributs);
 
 // The status of a child that has ended, reaping it.

@@ -394,6 +394,7 @@ TEST(FuseForms, F2EndsWithAvrdudeNotWithItsChildren) {
   const std::string linger = fifo(box, "linger");
   Options o;
   o.extra_env = {"FAKE_OUT_lfuse=0x62\\n", "FAKE_LINGER=" + linger, "FAKE_MODES=" + box.root + "/modes"};
+  leave_a_descriptor_open(box, o);
   Terminal t(box, o);
   open_form(t, kFuses[0], fuse_form(kFuses[0], "m328p"));
   t.key("kf2");
@@ -408,6 +409,7 @@ TEST(FuseForms, F2EndsWithAvrdudeNotWithItsChildren) {
   release(linger);
   EXPECT_NE(box.read(box.root + "/modes").find("fds=0"), std::string::npos)
       << "neither end of the pipe reaches the tool beyond its standard output: " << box.read(box.root + "/modes");
+  EXPECT_EQ(box.read(box.root + "/fds"), only_0_to_2_in_each_run(box)) << "nor what quilbex was left open";
 }
 
 // Nor does one that keeps writing on it: what is left once avrdude has

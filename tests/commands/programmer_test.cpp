@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness/quilbex.h"
 
@@ -276,6 +278,7 @@ TEST(Programmer, AMenuIdThisAvrdudeLacksIsWarnedAboutUntilTheNextMessage) {
   Sandbox box;
   Options o;
   o.extra_env = {"FAKE_LIST=" + avrdude_list({"dapa", "usbasp"})};
+  leave_a_descriptor_open(box, o);
   Terminal t(box, o);
   choose(t, 9);
   ASSERT_TRUE(t.screen_is(prog_screen(1)));
@@ -296,6 +299,7 @@ TEST(Programmer, AMenuIdThisAvrdudeLacksIsWarnedAboutUntilTheNextMessage) {
   pick(t, 2);
   ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ", '1', false)))
       << "what is left of a longer message is blanked";
+  EXPECT_EQ(box.read(box.root + "/fds"), only_0_to_2_in_each_run(box)) << "no question got what quilbex was left open";
 }
 
 TEST(Programmer, F2ElsewhereDoesNothing) {
@@ -324,13 +328,20 @@ TEST(Programmer, F8OrEscapeWhileAvrdudeIsAskedGivesTheQuestionUp) {
       << "no warning: the question was given up";
   EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "dapa");
 
+  // Both rows drawn before the form's question: stk200 saved, and this
+  // avrdude, once let answer, does not list it.
+  pick(t, 3);
+  ASSERT_TRUE(t.wait_text(16, 34, " INTERROGATION D'avrdude "));
+  if (const int w = open(fifo.c_str(), O_WRONLY); w >= 0) close(w);
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE STK200      ")));
+  ASSERT_TRUE(t.wait_reading());
   t.key("kf2");
   t.type("usbasp");
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(15, 34, " INTERROGATION D'avrdude "));
   t.send("\x1b");
-  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE DAPA        ", '1', false)))
-      << "the message from before the question";
-  EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "dapa") << "nothing saved";
+  ASSERT_TRUE(t.screen_is(prog_screen(1, " VALEUR ENREGISTRE STK200      ")))
+      << "the messages from before the question, both rows";
+  EXPECT_EQ(box.read(box.data() + "programmateur.txt"), "stk200") << "nothing saved";
   ASSERT_TRUE(t.wait_until([&] { return children_of(t.pid).empty(); })) << "each avrdude ended";
 }

@@ -20,7 +20,9 @@
 // text (\n for a line end) on standard output, as avrdude writes a byte it
 // reads; with $FAKE_LINGER, a child of its own keeps standard output open
 // until that FIFO has been written and closed; with $FAKE_CHATTER, a child
-// of its own writes on standard output without end.
+// of its own writes on standard output without end. Every run, of any
+// name, appends its name and how many descriptors it was left beyond 0, 1
+// and 2 to $FAKE_FDS.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -88,11 +90,29 @@ int then(const char* how) {
   return 1;
 }
 
+// Descriptors beyond 0, 1 and 2, less the one that counts them.
+int descriptors_beyond_2() {
+  int open = -1;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (const dirent* e = readdir(d))
+      if (std::atoi(e->d_name) > 2) ++open;
+    closedir(d);
+  }
+  return open;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* slash = std::strrchr(argv[0], '/');
   const char* name = slash ? slash + 1 : argv[0];
+  if (const char* fds = std::getenv("FAKE_FDS")) {
+    const int beyond = descriptors_beyond_2();
+    if (std::FILE* f = std::fopen(fds, "a")) {
+      std::fprintf(f, "%s fds=%d\n", name, beyond);
+      std::fclose(f);
+    }
+  }
   if (const char* log = std::getenv("FAKE_LOG")) {
     if (std::FILE* f = std::fopen(log, "a")) {
       std::fputs(name, f);
@@ -133,13 +153,7 @@ int main(int argc, char** argv) {
   if (const char* modes = std::getenv("FAKE_MODES"); modes && std::strcmp(name, "avrdude") == 0) {
     struct termios t {};
     tcgetattr(0, &t);
-    // Descriptors beyond 0, 1 and 2, less the one that counts them.
-    int ouverts = -1;
-    if (DIR* d = opendir("/proc/self/fd")) {
-      while (const dirent* e = readdir(d))
-        if (std::atoi(e->d_name) > 2) ++ouverts;
-      closedir(d);
-    }
+    const int ouverts = descriptors_beyond_2();
     if (std::FILE* f = std::fopen(modes, "a")) {
       std::fprintf(f, "echo=%d icanon=%d isig=%d fds=%d\n", (t.c_lflag & ECHO) != 0, (t.c_lflag & ICANON) != 0,
                    (t.c_lflag & ISIG) != 0, ouverts);

@@ -66,6 +66,19 @@ inline void settings(const Sandbox& box, const std::string& programmer = "dapa",
   box.write(box.data() + "projet/proj.prj", project);
 }
 
+// quilbex started with descriptor 7 open, as a caller may leave one, and
+// every fake run logging how many it was left beyond 0, 1 and 2.
+inline void leave_a_descriptor_open(const Sandbox& box, Options& o) {
+  o.inherited_fd = 7;
+  o.extra_env.push_back("FAKE_FDS=" + box.root + "/fds");
+}
+// That log as it reads when no run got one: a line per run, in order.
+inline std::string only_0_to_2_in_each_run(const Sandbox& box) {
+  std::string log;
+  for (const auto& run : box.runs()) log += run[0] + " fds=0\n";
+  return log;
+}
+
 // From the start screen, highlight entry n and choose it.
 inline void choose(Terminal& t, int n) {
   EXPECT_TRUE(t.screen_is(main_screen(1)));

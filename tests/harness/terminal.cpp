@@ -178,6 +178,13 @@ Terminal::Terminal(const Sandbox& box, const Options& o) : rows(o.rows), cols(o.
     // Nothing of the harness reaches the program: what a tool finds open
     // beyond 0, 1 and 2 came from the program.
     closefrom(3);
+    if (o.inherited_fd >= 0) {
+      const int f = open((box.root + "/inherited").c_str(), O_RDONLY | O_CREAT, 0644);
+      if (f >= 0 && f != o.inherited_fd) {
+        dup2(f, o.inherited_fd);
+        close(f);
+      }
+    }
     for (int fd : o.closed_fds) close(fd);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());

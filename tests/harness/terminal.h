@@ -76,7 +76,10 @@ struct Options {
   std::string stderr_path;      // standard error to this file instead of the terminal
   std::string stdout_path;      // standard output likewise
   std::vector<int> closed_fds;  // descriptors closed before the start
-  bool as_nobody = false;       // run as user and group nobody, in no other group (needs root)
+  // A descriptor left open at the start, on a file of the sandbox, as a
+  // caller may leave one (quilbex 7</etc/hostname); -1 for none.
+  int inherited_fd = -1;
+  bool as_nobody = false;  // run as user and group nobody, in no other group (needs root)
 };
 
 struct Terminal {

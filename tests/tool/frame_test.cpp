@@ -84,6 +84,7 @@ TEST(ToolFrame, TheLineThatRunsThenTheToolThenHowItEnded) {
     Options o;
     o.extra_env = c.env;
     o.extra_env.push_back("FAKE_MODES=" + box.root + "/modes");
+    leave_a_descriptor_open(box, o);
     Terminal t(box, o);
     const bool colours = c.look != 'b' && c.look != 'r';
     run_entry(t, c.entry, colours);
@@ -97,7 +98,8 @@ TEST(ToolFrame, TheLineThatRunsThenTheToolThenHowItEnded) {
     EXPECT_NE(look[n], c.look) << "nothing after it in its colours";
     EXPECT_EQ(t.cursor_row(), c.verdict_row);
     EXPECT_EQ(t.cursor_col(), static_cast<int>(n));
-    EXPECT_EQ(box.read(box.root + "/modes"), "echo=0 icanon=1 isig=1 fds=0\n") << "no descriptor of ours reaches it";
+    EXPECT_EQ(box.read(box.root + "/modes"), "echo=0 icanon=1 isig=1 fds=0\n") << "no descriptor reaches it";
+    EXPECT_EQ(box.read(box.root + "/fds"), only_0_to_2_in_each_run(box)) << "nor clear";
     t.type("x");
     if (colours) {
       ASSERT_TRUE(t.screen_is(main_screen(1)));
