@@ -34,6 +34,40 @@ constexpr std::array<Repli, 16> replis = {{{"\u00e0", 'a'},
 
 bool locale_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
+bool controle(unsigned char c) { return c < 0x20 || c >= 0x7f; }
+
+// The length of the well-formed UTF-8 character at the start of `s`, and
+// its code point; 0 for an invalid sequence (overlong, a surrogate, past
+// U+10FFFF, cut short).
+std::size_t caractere_utf8(std::string_view s, char32_t& point) {
+  const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = octet(0);
+  std::size_t n;
+  if (c < 0x80) {
+    point = c;
+    return 1;
+  } else if (c >= 0xc2 && c <= 0xdf) {
+    n = 2;
+    point = c & 0x1f;
+  } else if (c >= 0xe0 && c <= 0xef) {
+    n = 3;
+    point = c & 0x0f;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    n = 4;
+    point = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if ((octet(i) & 0xc0) != 0x80) return 0;
+    point = (point << 6) | (octet(i) & 0x3f);
+  }
+  const char32_t plus_petit[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < plus_petit[n] || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff)) return 0;
+  return n;
+}
+
 }  // namespace
 
 std::string pour_la_locale(std::string_view utf8) {
@@ -63,9 +97,20 @@ void dit_erreur(std::string_view utf8) {
 }
 
 std::string montrable(std::string_view texte) {
-  std::string s(texte);
-  for (char& c : s)
-    if (c < '!' || c > '~') c = '?';
+  std::string s;
+  if (!locale_utf8()) {
+    for (char c : texte) s += controle(static_cast<unsigned char>(c)) ? '?' : c;
+    return s;
+  }
+  while (!texte.empty()) {
+    char32_t point = 0;
+    const std::size_t n = caractere_utf8(texte, point);
+    if (n == 0 || point < 0x20 || (point >= 0x7f && point <= 0x9f))
+      s += '?';
+    else
+      s += texte.substr(0, n);
+    texte.remove_prefix(n == 0 ? 1 : n);
+  }
   return s;
 }
 

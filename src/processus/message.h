@@ -15,9 +15,12 @@ std::string pour_la_locale(std::string_view utf8);
 // "quilbex : " and the message, on standard error.
 void dit_erreur(std::string_view utf8);
 
-// A text from outside (an environment variable, an argument) as it may be
-// shown: a byte outside 33..126 becomes '?', so that no escape sequence
-// reaches the terminal.
+// A text from outside (an environment variable, an argument, an id, a
+// group's name, what avrdude answers) as it may be shown, so that no
+// control sequence reaches the terminal: where the locale's character set
+// is UTF-8, each control character (C0, DEL, C1) becomes '?', and so does
+// each byte of an invalid sequence; elsewhere each byte below 0x20, 0x7f
+// and each byte from 0x80 up.
 std::string montrable(std::string_view texte);
 
 }  // namespace quilbex

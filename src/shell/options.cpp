@@ -98,7 +98,7 @@ std::string raison(int cause, const Dossier& dossier, const std::string& chemin)
   if ((cause == EACCES || cause == EPERM) && dossier.fd >= 0 && fstat(dossier.fd, &st) == 0 &&
       (st.st_mode & S_IWGRP) != 0 && st.st_gid != 0 && !dans_le_groupe(st.st_gid)) {
     const group* g = getgrgid(st.st_gid);
-    const std::string nom = g != nullptr ? g->gr_name : std::to_string(st.st_gid);
+    const std::string nom = g != nullptr ? montrable(g->gr_name) : std::to_string(st.st_gid);
     texte += " (le répertoire " + chemin + " appartient au groupe " + nom + " : ajouter l'utilisateur à ce groupe)";
   }
   return texte;
@@ -122,7 +122,7 @@ int enregistre_programmateur(const std::string& demande) {
     case Examen::invalide:
       return erreur("identifiant de programmateur invalide : blanc ou caractère de contrôle", 1);
     case Examen::trop_long:
-      return erreur("identifiant de programmateur trop long (13 caractères au plus) : " + demande, 1);
+      return erreur("identifiant de programmateur trop long (13 caractères au plus) : " + montrable(demande), 1);
     case Examen::introuvable:
       return erreur("programme avrdude introuvable : il faut l'installer", 1);
     case Examen::muet:
@@ -133,7 +133,7 @@ int enregistre_programmateur(const std::string& demande) {
       return erreur("avrdude interrompu par le signal " + std::to_string(i.signal) + " : rien n'est enregistré", 1);
     case Examen::abandonne:  // nobody here can give the question up
     case Examen::inconnu:
-      return erreur("programmateur inconnu d'avrdude : " + demande + " (liste : avrdude -c ?)", 1);
+      return erreur("programmateur inconnu d'avrdude : " + montrable(demande) + " (liste : avrdude -c ?)", 1);
     case Examen::connu:
       break;
   }
@@ -143,7 +143,7 @@ int enregistre_programmateur(const std::string& demande) {
                       raison(cause, d.racine, chemin_donnees()),
                   1);
   return ecrit_sortie("quilbex : programmateur enregistré : " + i.id + "\n",
-                      " ; le programmateur " + i.id + " est enregistré");
+                      " ; le programmateur " + montrable(i.id) + " est enregistré");
 }
 
 }  // namespace

@@ -19,6 +19,17 @@ TEST(Terminal, OneThatCannotPlaceTheCursorIsRefusedBeforeAnythingIsDrawn) {
        "\u00e9cran (variable TERM)\n"},
       {"x\x1b]0;t\a", "C",
        "quilbex : terminal \" x?]0;t? \" inutilisable : il faut un terminal plein ecran (variable TERM)\n"},
+      // An 8-bit CSI, raw and encoded, and a letter past C1 that UTF-8 keeps.
+      {"x\x9b"
+       "2J\xc2\x9b"
+       "1m\xc3\xa9",
+       "C.UTF-8",
+       "quilbex : terminal \u00ab\u00a0x?2J?1m\u00e9\u00a0\u00bb inutilisable : il faut un terminal plein "
+       "\u00e9cran (variable TERM)\n"},
+      {"x\x9b"
+       "2J\xc2\x9b"
+       "1m",
+       "C", "quilbex : terminal \" x?2J??1m \" inutilisable : il faut un terminal plein ecran (variable TERM)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

@@ -90,6 +90,13 @@ TEST(CommandLine, EachOptionItsStatusAndWhereItsTextGoes) {
       {{"--bogus"}, "C", 2, "", "quilbex : option inconnue : --bogus\n", "dapa"},
       {{"menu"}, "C", 2, "", "quilbex : argument en trop : menu\n", "dapa"},
       {{""}, "C", 2, "", "quilbex : argument en trop : ''\n", "dapa"},
+      {{"x\xc2\x9b"
+        "2J \x9b"},
+       "C.UTF-8",
+       2,
+       "",
+       "quilbex : argument en trop : x?2J ?\n",
+       "dapa"},
       {{"--programmateur", "usbasp", ""}, "C", 2, "", "quilbex : argument en trop : ''\n", "dapa"},
       {{"--programmateur", "usbasp"},
        "C",
