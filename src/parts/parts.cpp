@@ -1,16 +1,9 @@
 #include "parts/parts.h"
 
-#include <algorithm>
-#include <cctype>
+#include "processus/message.h"
 
 namespace quilbex {
 namespace {
-
-bool meme_nom(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // A bit whose value leaves the chip out of the programmer's reach, wherever
 // the part has a bit of that name; one line each, in this order.
@@ -36,7 +29,7 @@ int nombre_de_bits(unsigned masque) {
 
 const Partie* partie_avrdude(std::string_view uc) {
   for (const Partie& p : parties())
-    if (meme_nom(uc, p.id) || meme_nom(uc, p.nom)) return &p;
+    if (egal_sans_casse(uc, p.id) || egal_sans_casse(uc, p.nom)) return &p;
   return nullptr;
 }
 

@@ -12,6 +12,10 @@ namespace quilbex {
 // spaces folded to plain ASCII when its character set is not UTF-8.
 std::string pour_la_locale(std::string_view utf8);
 
+// Whether two texts are the same without regard to ASCII case, as avrdude
+// compares ids and part names.
+bool egal_sans_casse(std::string_view a, std::string_view b);
+
 // "quilbex : " and the message, on standard error.
 void dit_erreur(std::string_view utf8);
 

@@ -35,8 +35,6 @@ constexpr std::array<Liaison, 17> liaisons = {{
     {'\t', Action::tabulation},
 }};
 
-constexpr int ECHAPPEMENT = 27;
-
 // The next byte that curses already holds, or ERR: never a wait, since
 // curses reads without waiting in full-screen mode.
 int octet_en_attente() { return wgetch(stdscr); }

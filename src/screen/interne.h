@@ -34,6 +34,10 @@ void rend_ecran_garde();
 // A terminal left non-blocking (by a tool, or from the start) blocks again.
 void remet_bloquant();
 
+// The byte that the Escape key sends, and that begins every control
+// sequence a terminal sends for a key.
+constexpr int ECHAPPEMENT = 0x1b;
+
 // The next byte of a key, or -1 when none follows in time. A curses key
 // code (above 255) after the Escape is a key whole: Alt and that key.
 using SourceOctets = std::function<int()>;

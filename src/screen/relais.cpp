@@ -47,8 +47,6 @@ struct ModesPassation {
   bool terminal_ = false;
 };
 
-constexpr unsigned char ESC = 0x1b;
-
 // What a continue puts back: the modes of the phase under way and, at the
 // key wait, the verdict. Set with SIGCONT held off.
 struct termios modes_du_moment;
@@ -190,7 +188,7 @@ ToucheLue lit_touche_hors_ecran() {
     tcflush(STDIN_FILENO, TCIFLUSH);
     while ((c = octet(false)) >= 0 && suspension != _POSIX_VDISABLE && c == suspension) raise(SIGTSTP);
     if (c >= 0) touche.octets.push_back(static_cast<char>(c));
-    if (c == ESC) {
+    if (c == ECHAPPEMENT) {
       const auto suivant = [&touche] {
         const int o = octet(true);
         if (o >= 0) touche.octets.push_back(static_cast<char>(o));

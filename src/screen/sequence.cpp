@@ -4,7 +4,6 @@
 namespace quilbex {
 namespace {
 
-constexpr int ESC = 0x1b;
 // Terminals that send Alt as an Escape prefix send Alt-Escape as two; a
 // few more are taken as the same key, and no more, so that a stuck key
 // cannot hold the wait.
@@ -19,7 +18,7 @@ bool finale(int c) { return c >= 0x40 && c <= 0x7e; }
 Echappement reste_de_sequence(const SourceOctets& suivant) {
   int c = suivant();
   if (c < 0) return Echappement::seule;
-  for (int n = 0; c == ESC && n < PREFIXES_MAX; ++n) c = suivant();
+  for (int n = 0; c == ECHAPPEMENT && n < PREFIXES_MAX; ++n) c = suivant();
   if (c == 'O') {
     suivant();
   } else if (c == '[') {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <vector>
 
+#include "processus/message.h"
 #include "processus/signaux.h"
 #include "settings/settings.h"
 #include "tool/enfant.h"
@@ -125,12 +126,6 @@ std::vector<std::string> ids_de(std::string_view reste) {
   return ids;
 }
 
-bool meme_id(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The programmer ids that the installed avrdude lists.
 ListeAvrdude programmateurs_avrdude(const Veille* veille) {
   int tube[2];
@@ -174,7 +169,7 @@ Identification identifie_programmateur(std::string_view id, const Veille* veille
       break;
   }
   for (const std::string& connu : liste.ids)
-    if (meme_id(connu, id)) return {Examen::connu, connu};
+    if (egal_sans_casse(connu, id)) return {Examen::connu, connu};
   return {Examen::inconnu, {}};
 }
 
