@@ -53,8 +53,7 @@ Grid& Grid::put(int row, int col, std::string_view s, char pair) {
 }
 
 Sandbox::Sandbox() {
-  char templ[] = "/tmp/quilbex-test-XXXXXX";
-  root = mkdtemp(templ);
+  root = temporary_directory("quilbex-test");
   fs::create_directories(data() + "projet");
   fs::create_directories(bin());
   add_tool("avrdude");

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,15 @@ struct Grid {
                       int rows = 25, int cols = 80);
   Grid& put(int row, int col, std::string_view s, char pair);
 };
+
+// A new directory under $TMPDIR (/tmp when it is unset or empty), named
+// from `prefix`: no test writes under a fixed temporary path.
+inline std::string temporary_directory(const std::string& prefix) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string path = std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp") + "/" + prefix + "-XXXXXX";
+  if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("no temporary directory at " + path);
+  return path;
+}
 
 // A scratch directory per test: work/ is the program's working directory
 // with its data/ and data/projet/, bin/ holds the fake tools, tool.log their

@@ -24,8 +24,7 @@ struct SettingsFiles : ::testing::Test {
   fs::path old_cwd = fs::current_path();
   fs::path dir;
   void SetUp() override {
-    char templ[] = "/tmp/quilbex-unit-XXXXXX";
-    dir = mkdtemp(templ);
+    dir = harness::temporary_directory("quilbex-unit");
     fs::current_path(dir);
     fs::create_directories(std::string(DATA_DIR) + "projet");
   }
