@@ -145,7 +145,7 @@ struct Ouverture {
 std::optional<Ouverture> ouvre() {
   Ouverture o{lit_reglages(ouvre_donnees()), false, nullptr};
   dessine_entete_court(o.reglages);
-  if (!reglages_presents(o.reglages, false, 20, 25)) return std::nullopt;
+  if (!reglages_presents(o.reglages, false, 20, 25) || !reglages_surs(o.reglages)) return std::nullopt;
   o.partie = partie(texte_projet(o.reglages, Slot::uc));
   sendung(ROUGE, 20, 25, INVITE);
   o.accepte = est_valide(touche_plein_ecran());
@@ -226,7 +226,7 @@ void ecrit_fusible(const Fusible& f) {
   const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(memoire_fusible(o->partie, f.octet), octet));
   sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
   // The last chance to refuse the write.
-  if (touche_plein_ecran().action == Action::annule) return;
+  if (refuse_le_lancement(touche_plein_ecran())) return;
   lance_outil(v, true);
 }
 

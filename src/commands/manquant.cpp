@@ -1,5 +1,7 @@
 #include "commands/manquant.h"
 
+#include <string>
+
 #include "screen/screen.h"
 
 namespace quilbex {
@@ -16,6 +18,19 @@ bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
   const char* manque = reglage_manquant(r, avec_hex);
   if (manque == nullptr) return true;
   sendung(ROUGE, row, col, manque);
+  touche_plein_ecran();
+  return false;
+}
+
+bool reglages_surs(const Reglages& r) {
+  const std::optional<Etranger> e = reglage_etranger(r);
+  if (!e) return true;
+  const std::string uid = std::to_string(e->uid);
+  const std::string ligne = e->fichier == Fichier::programmateur
+                                ? " PROGRAMMATEUR ECRIT PAR UID " + uid + " : LE CHOISIR A NOUVEAU "
+                                : " PROJET ECRIT PAR UID " + uid + " : LE RECHARGER PAR CHARGE PRJ ";
+  // Cut at the last column, whatever the length of the uid.
+  sendung_n(ROUGE, 20, 20, ligne.c_str(), SCREEN_COLS - 20);
   touche_plein_ecran();
   return false;
 }

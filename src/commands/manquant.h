@@ -13,6 +13,13 @@ const char* reglage_manquant(const Reglages& r, bool avec_hex);
 // false when a setting is missing, so that the command runs nothing.
 bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col);
 
+// Run by root, a device command uses only settings files that root alone
+// can have written: otherwise it shows, at (20, 20) in pair 3 in place of
+// its prompt, which file and whose, and where to take it over after a look
+// (the programmer menu, CHARGE PRJ), then waits for one key; false then, so
+// that the command runs nothing.
+bool reglages_surs(const Reglages& r);
+
 // Said in pair 3 of a .HEX name that would take avrdude out of the working
 // directory: a command refuses to run it, a project to save it.
 inline constexpr const char* HEX_HORS_REPERTOIRE = " NOM .HEX HORS DU REPERTOIRE COURANT ";

@@ -40,4 +40,20 @@ Lecture lit_par_avrdude(const Vecteur& v, Retour retour) {
   return {reussie, capture.debut, capture.octets, arret};
 }
 
+void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octets)>& ecrit) {
+  passe_la_main(
+      [&] {
+        Capture capture;
+        capture.garde = EEPROM_MAX;
+        capture.montre = false;
+        const Fin fin = execute(v, false, &capture);
+        const bool lue =
+            fin.genre == Fin::Genre::sortie && fin.valeur == 0 && capture.octets > 0 && capture.octets <= EEPROM_MAX;
+        Verdict dit = verdict(fin);
+        if (!lue || !ecrit(capture.debut)) dit.refus = " RIEN N'EST ECRIT ";
+        return dit;
+      },
+      Retour::quitte);
+}
+
 }  // namespace quilbex

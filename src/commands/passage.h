@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "screen/relais.h"
 #include "tool/tool.h"
@@ -23,5 +25,14 @@ struct Lecture {
   bool arret;          // the key after it was F8 or a lone Escape
 };
 Lecture lit_par_avrdude(const Vecteur& v, Retour retour);
+
+// LIRE .HEX: avrdude writes the EEPROM's bytes on its standard output,
+// which goes through a pipe and is never shown (its standard error stays
+// on the terminal). When it ends with status 0 having written 1 to
+// EEPROM_MAX bytes, `ecrit` is given them and says whether it wrote them;
+// on any other end, or when it did not, the verdict is followed by
+// " RIEN N'EST ECRIT ". The screen is left after it.
+inline constexpr std::size_t EEPROM_MAX = 64 * 1024;  // more than any AVR's EEPROM
+void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octets)>& ecrit);
 
 }  // namespace quilbex

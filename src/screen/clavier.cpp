@@ -2,6 +2,7 @@
 #include <curses.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "screen/interne.h"
 #include "screen/screen.h"
@@ -52,12 +53,30 @@ int suite_tenue() {
 // it is typed into a field.
 Action echappement() { return reste_de_sequence(suite_tenue) == Echappement::seule ? Action::annule : Action::autre; }
 
+// Whether the bytes of a key that curses read whole began with Escape: a
+// key code with no binding of another form is taken as one that did.
+bool commence_par_echappement(int code) {
+  if (code < KEY_MIN) return false;
+  bool autre_forme = false;
+  for (int n = 0;; ++n) {
+    char* liaison = keybound(code, n);
+    if (liaison == nullptr) break;
+    const bool par_echappement = liaison[0] == ECHAPPEMENT;
+    std::free(liaison);
+    if (par_echappement) return true;
+    autre_forme = true;
+  }
+  return !autre_forme;
+}
+
 Touche traduit(int code) {
-  if (code == ECHAPPEMENT) return {echappement()};
+  if (code == ECHAPPEMENT) return {echappement(), 0, true};
+  Touche t;
   for (const Liaison& l : liaisons)
-    if (l.code == code) return {l.action};
-  if (code >= 32 && code <= 126) return {Action::caractere, static_cast<char>(code)};
-  return {};
+    if (l.code == code) t.action = l.action;
+  if (code >= 32 && code <= 126) t = {Action::caractere, static_cast<char>(code)};
+  t.echappement = commence_par_echappement(code);
+  return t;
 }
 
 struct FormeAutre {

@@ -147,10 +147,8 @@ ModesPassation::~ModesPassation() {
   tcsetattr(STDIN_FILENO, TCSANOW, &avant_);
 }
 
-// The verdict on a line of its own, the cursor left after it; written
-// again if the program is continued at the key wait that follows.
-void annonce(std::string_view texte, Ton ton) {
-  std::string octets = "\r\n";
+// Words in the colours of a tone.
+void en_ton(std::string& octets, Ton ton, std::string_view mots) {
   if (ton != Ton::simple) {
     if (en_couleurs()) {
       capacite(octets, "setaf", COLOR_WHITE);
@@ -159,8 +157,16 @@ void annonce(std::string_view texte, Ton ton) {
       capacite(octets, ton == Ton::reussite ? "bold" : "rev");
     }
   }
-  octets += texte;
+  octets += mots;
   if (ton != Ton::simple) capacite(octets, "sgr0");
+}
+
+// The verdict on a line of its own, the cursor left after it; written
+// again if the program is continued at the key wait that follows.
+void annonce(const Verdict& v) {
+  std::string octets = "\r\n";
+  en_ton(octets, v.ton, v.texte);
+  if (!v.refus.empty()) en_ton(octets, Ton::echec, v.refus);
   SignauxRetenus retenu(SIGCONT);
   verdict_longueur = std::min(octets.size(), verdict.size());
   octets.copy(verdict.data(), verdict_longueur);
@@ -174,7 +180,10 @@ struct ToucheLue {
   bool echappement_seul = false;
 };
 
-ToucheLue lit_touche_hors_ecran() {
+// The verdict, then the key after it, with the wait's modes in place from
+// before the verdict: output stopped by a Ctrl-S during the run would hold
+// it, and the program with it.
+ToucheLue lit_touche_hors_ecran(const Verdict& verdict_du_pas) {
   remet_bloquant();
   // Signal keys are off, so that Ctrl-C is a key; the suspend character
   // still stops the program, as at every other wait.
@@ -184,6 +193,8 @@ ToucheLue lit_touche_hors_ecran() {
   ToucheLue touche;
   {
     ModesPassation modes(Phase::attente);
+    tcflow(STDOUT_FILENO, TCOON);
+    annonce(verdict_du_pas);
     // What was typed while the tool ran was not meant for this wait.
     tcflush(STDIN_FILENO, TCIFLUSH);
     while ((c = octet(false)) >= 0 && suspension != _POSIX_VDISABLE && c == suspension) raise(SIGTSTP);
@@ -223,8 +234,7 @@ bool passe_la_main(const Etape& etape, Retour retour) {
       ModesPassation modes(Phase::outil);
       fin = etape();
     }
-    annonce(fin.texte, fin.ton);
-    stop = arret(lit_touche_hors_ecran());
+    stop = arret(lit_touche_hors_ecran(fin));
   }
   if (garde) rend_ecran_garde();
   return stop;

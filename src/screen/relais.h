@@ -14,6 +14,7 @@ enum class Ton { reussite, echec, simple };
 struct Verdict {
   std::string texte;
   Ton ton;
+  std::string refus = {};  // said right after it in the colours of errors
 };
 
 // What a tool step does on the plain terminal, and what it says of its end.
@@ -27,7 +28,9 @@ enum class Retour { garde, quitte };
 // terminal canonical, no echo and signal keys on, so that typed keys do
 // not mix with the tool's output and Ctrl-C stops it. Then the verdict on
 // a line of its own, and one key read with signal keys and flow control
-// off (Ctrl-C, Ctrl-S are keys), what was typed meanwhile dropped first.
+// off (Ctrl-C, Ctrl-S are keys), what was typed meanwhile dropped first;
+// the verdict is written once those modes are in place and output is
+// resumed, so that a Ctrl-S typed during the run cannot hold the program.
 // All along Ctrl-Z stops the program as a plain command would, and `fg`
 // puts back the modes of the moment and the verdict, with nothing of the
 // full screen. Whether that key asks to stop: F8 or a lone Escape.

@@ -41,6 +41,10 @@ void position(int row, int col);
 // and a terminal that can give no more keys ends the program.
 Touche touche_plein_ecran();
 inline bool est_valide(Touche t) { return t.action == Action::valide; }
+// At the last chance before a run, every key that begins with Escape
+// refuses, whole or cut short, known or not (its other bytes dropped with
+// it), and F8 in any form: only a plain key runs.
+inline bool refuse_le_lancement(Touche t) { return t.echappement || t.action == Action::annule; }
 // A key already typed, or nothing: never a wait. A resize is left for the
 // next key wait to absorb.
 std::optional<Touche> touche_tapee();

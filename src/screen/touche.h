@@ -26,7 +26,8 @@ enum class Action {
 
 struct Touche {
   Action action = Action::autre;
-  char caractere = 0;  // for Action::caractere: 32 to 126
+  char caractere = 0;        // for Action::caractere: 32 to 126
+  bool echappement = false;  // its bytes began with Escape
 };
 
 }  // namespace quilbex

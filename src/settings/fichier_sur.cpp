@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,22 +23,10 @@ constexpr int HEXA_TEMPORAIRE = 16;
 // A temporary file this old was left by a kill or a power cut, never by a
 // save still under way.
 constexpr std::time_t AGE_ABANDON = 3600;
-constexpr mode_t MODE_REGLAGE = 0664;
 
-struct Descripteur {
-  int fd = -1;
-  explicit Descripteur(int f) : fd(f) {}
-  ~Descripteur() {
-    if (fd >= 0) ::close(fd);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int libere() {
-    const int f = fd;
-    fd = -1;
-    return f;
-  }
-};
+// Root's settings are its own: a file that the group could change would
+// steer what root runs. Anyone else's are the group's to read and replace.
+mode_t mode_reglage() { return ::geteuid() == 0 ? 0644 : 0664; }
 
 // A dot file, so that no listing of projects shows it, with a random tail,
 // so that a file left by a kill never stands in the way of the next save.
@@ -60,17 +50,15 @@ int remplacable(int dossier, const std::string& nom) {
   return errno == ENOENT ? 0 : errno;
 }
 
-// Created with signals held off until the handler knows its name.
+// Created for its writer alone, whatever the umask, until its mode is
+// given; with signals held off until the handler knows its name.
 int cree_temporaire(int dossier, const std::string& nom, std::string& temporaire) {
   for (int essai = 0; essai < 100; ++essai) {
     temporaire = nom_temporaire(nom);
     SignauxRetenus retenus;
-    const int fd = ::openat(dossier, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(dossier, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) {
       retient_temporaire(dossier, temporaire.c_str());
-      // Every member of the group reads and replaces it, whatever the
-      // saver's umask.
-      ::fchmod(fd, MODE_REGLAGE);
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -88,6 +76,18 @@ void retire_abandonnes(const Dossier& dossier, const std::string& nom) {
 }
 
 }  // namespace
+
+Descripteur::~Descripteur() {
+  if (fd >= 0) ::close(fd);
+}
+
+Descripteur& Descripteur::operator=(Descripteur&& autre) noexcept {
+  if (this != &autre) {
+    if (fd >= 0) ::close(fd);
+    fd = autre.libere();
+  }
+  return *this;
+}
 
 Dossier::~Dossier() {
   if (fd >= 0) ::close(fd);
@@ -146,12 +146,14 @@ bool est_temporaire_de(std::string_view candidat, std::string_view nom) {
   return true;
 }
 
-std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string& nom, std::size_t max) {
+std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string& nom, std::size_t max,
+                                       struct stat* etat) {
   if (dossier.fd < 0) return std::nullopt;
   Descripteur f(::openat(dossier.fd, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (f.fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (etat != nullptr) *etat = st;
   ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
   std::string contenu(max, '\0');
   std::size_t lu = 0;
@@ -167,18 +169,6 @@ std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string
 }
 
 namespace {
-
-struct Emplacement {
-  Dossier dossier;
-  std::string nom;
-};
-
-// The directory of `chemin` and its last component.
-Emplacement emplacement(const std::string& chemin) {
-  const std::size_t barre = chemin.rfind('/');
-  if (barre == std::string::npos) return {ouvre_dossier("."), chemin};
-  return {ouvre_dossier(barre == 0 ? "/" : chemin.substr(0, barre)), chemin.substr(barre + 1)};
-}
 
 // N of a name NAME.~N~, or 0.
 unsigned long numero_de_copie(std::string_view candidat, std::string_view nom) {
@@ -201,15 +191,19 @@ unsigned long derniere_copie(const Dossier& dossier, std::string_view nom) {
   return n;
 }
 
-bool copie_les_octets(int source, int cible) {
+// At most `reste` bytes: a file that grows while it is copied is copied
+// as it was judged.
+bool copie_les_octets(int source, int cible, off_t reste) {
   char bloc[65536];
-  for (;;) {
-    const ssize_t n = ::read(source, bloc, sizeof bloc);
+  while (reste > 0) {
+    const ssize_t n = ::read(source, bloc, static_cast<std::size_t>(std::min<off_t>(sizeof bloc, reste)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
     if (!ecrit_tout(cible, bloc, static_cast<std::size_t>(n))) return false;
+    reste -= n;
   }
+  return true;
 }
 
 // The copy no more open than the file: its owner, group and permission
@@ -221,63 +215,156 @@ void donne_les_droits(int cible, const struct stat& source) {
   ::fchmod(cible, ::fchown(cible, source.st_uid, source.st_gid) == 0 ? droits : droits & 0700);
 }
 
-// The new file linked at the first free NAME.~N~ from `n` on.
-int lie_a_la_premiere_place(const Emplacement& e, const std::string& temporaire, unsigned long n) {
+// The new file put at `place` without replacing anything: a hard link, or
+// on a filesystem that has none (FAT, some network ones), a rename that
+// replaces nothing, which takes its temporary name away.
+int pose_sans_remplacer(int dossier, const std::string& temporaire, const std::string& place, bool& renomme) {
+  if (::linkat(dossier, temporaire.c_str(), dossier, place.c_str(), 0) == 0) return 0;
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  if (::renameat2(dossier, temporaire.c_str(), dossier, place.c_str(), RENAME_NOREPLACE) != 0) return errno;
+  renomme = true;
+  return 0;
+}
+
+// The new file at the first free NAME.~N~ from `n` on.
+int pose_a_la_premiere_place(const Hex& h, const std::string& temporaire, unsigned long n, bool& renomme) {
   for (;; ++n) {
-    const std::string nom = e.nom + ".~" + std::to_string(n) + "~";
-    if (::linkat(e.dossier.fd, temporaire.c_str(), e.dossier.fd, nom.c_str(), 0) == 0) return 0;
-    if (errno != EEXIST) return errno;
+    const int erreur = pose_sans_remplacer(h.dossier.fd, temporaire, h.nom + ".~" + std::to_string(n) + "~", renomme);
+    if (erreur != EEXIST) return erreur;
   }
+}
+
+// `bytes` at `nom` through a new file beside it, written, flushed, given
+// `mode` and renamed over it; nothing left beside when that fails.
+int ecrit_a_la_place(int dossier, const std::string& nom, std::string_view bytes, mode_t mode) {
+  std::string temporaire;
+  Descripteur f(cree_temporaire(dossier, nom, temporaire));
+  if (f.fd < 0) return errno;
+  const bool pret = ecrit_tout(f.fd, bytes.data(), bytes.size()) && ::fsync(f.fd) == 0 && ::fchmod(f.fd, mode) == 0 &&
+                    ::close(f.libere()) == 0;
+  int erreur = pret ? 0 : errno;
+  {
+    SignauxRetenus retenus;
+    if (erreur == 0 && ::renameat(dossier, temporaire.c_str(), dossier, nom.c_str()) != 0) erreur = errno;
+    if (erreur != 0) ::unlinkat(dossier, temporaire.c_str(), 0);
+    oublie_temporaire();
+  }
+  if (erreur != 0) return erreur;
+  // The new file is in place: a directory that cannot be flushed does not
+  // undo the save.
+  ::fsync(dossier);
+  return 0;
+}
+
+// The directory `chemin` below the working directory, reached without
+// following a link: openat2 where the kernel has it, else one component at
+// a time.
+Dossier ouvre_sous_le_repertoire(const std::string& chemin) {
+  if (chemin.empty()) return ouvre_dossier(".");
+#ifdef SYS_openat2
+  open_how comment{};
+  comment.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  comment.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+  const long fd = ::syscall(SYS_openat2, AT_FDCWD, chemin.c_str(), &comment, sizeof comment);
+  if (fd >= 0 || errno != ENOSYS) return Dossier(static_cast<int>(fd));
+#endif
+  Dossier d = ouvre_dossier(".");
+  std::string_view reste = chemin;
+  while (!reste.empty() && d.fd >= 0) {
+    const std::size_t fin = std::min(reste.find('/'), reste.size());
+    if (fin > 0) d = ouvre_sous_dossier(d, std::string(reste.substr(0, fin)).c_str());
+    reste.remove_prefix(std::min(fin + 1, reste.size()));
+  }
+  return d;
+}
+
+// What the name may reach: nothing that is there (then avrdude, or the
+// write after it, fails on its own for the same user), or a refusal.
+Nature faute_de_mieux(int erreur) { return erreur == ENOENT || erreur == EACCES ? Nature::absent : Nature::refuse; }
+
+bool ordinaire_sans_execution(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & 0111) == 0; }
+
+mode_t masque_de_creation() {
+  const mode_t masque = ::umask(0);
+  ::umask(masque);
+  return masque;
 }
 
 }  // namespace
 
-bool fichier_ordinaire(const std::string& chemin) {
-  Descripteur f(::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  return f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode);
+Hex ouvre_hex(const std::string& chemin) {
+  Hex h;
+  const std::size_t barre = chemin.rfind('/');
+  h.nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+  h.dossier = ouvre_sous_le_repertoire(barre == std::string::npos ? std::string() : chemin.substr(0, barre));
+  if (h.dossier.fd < 0) {
+    h.nature = faute_de_mieux(h.dossier.erreur);
+    return h;
+  }
+  h.nature = Nature::refuse;
+  struct stat vu {};
+  if (h.nom.empty()) return h;
+  if (::fstatat(h.dossier.fd, h.nom.c_str(), &vu, AT_SYMLINK_NOFOLLOW) != 0) {
+    h.nature = faute_de_mieux(errno);
+    return h;
+  }
+  if (!ordinaire_sans_execution(vu)) return h;
+  h.fichier = Descripteur(::openat(h.dossier.fd, h.nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (h.fichier.fd >= 0) {
+    // The file opened is the one looked at, not one put in its place since.
+    if (::fstat(h.fichier.fd, &h.st) != 0 || h.st.st_dev != vu.st_dev || h.st.st_ino != vu.st_ino ||
+        !ordinaire_sans_execution(h.st))
+      return h;
+  } else if (errno == EACCES) {
+    h.st = vu;  // there, but not for this user to read: no copy can be made
+  } else {
+    return h;
+  }
+  h.nature = Nature::ordinaire;
+  return h;
 }
 
-int copie_numerotee(const std::string& chemin) {
-  const Emplacement e = emplacement(chemin);
-  if (e.dossier.fd < 0) return e.dossier.erreur;
-  Descripteur source(::openat(e.dossier.fd, e.nom.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  if (source.fd < 0 || ::fstat(source.fd, &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return EINVAL;
+int copie_numerotee(const Hex& h) {
+  if (h.dossier.fd < 0) return 0;
+  retire_abandonnes(h.dossier, h.nom);
+  if (h.nature != Nature::ordinaire) return 0;
+  if (h.fichier.fd < 0) return EACCES;
   std::string temporaire;
-  Descripteur cible(cree_temporaire(e.dossier.fd, e.nom, temporaire));
+  Descripteur cible(cree_temporaire(h.dossier.fd, h.nom, temporaire));
   if (cible.fd < 0) return errno;
-  donne_les_droits(cible.fd, st);
-  int erreur =
-      copie_les_octets(source.fd, cible.fd) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0 ? 0 : errno;
-  if (erreur == 0) erreur = lie_a_la_premiere_place(e, temporaire, derniere_copie(e.dossier, e.nom) + 1);
+  donne_les_droits(cible.fd, h.st);
+  int erreur = copie_les_octets(h.fichier.fd, cible.fd, h.st.st_size) && ::fsync(cible.fd) == 0 &&
+                       ::close(cible.libere()) == 0
+                   ? 0
+                   : errno;
+  bool renomme = false;
+  if (erreur == 0) erreur = pose_a_la_premiere_place(h, temporaire, derniere_copie(h.dossier, h.nom) + 1, renomme);
   SignauxRetenus retenus;
-  ::unlinkat(e.dossier.fd, temporaire.c_str(), 0);
+  if (!renomme) ::unlinkat(h.dossier.fd, temporaire.c_str(), 0);
   oublie_temporaire();
   return erreur;
+}
+
+int remplace_hex(const Hex& h, std::string_view octets) {
+  if (h.dossier.fd < 0) return h.dossier.erreur;
+  struct stat st {};
+  mode_t mode = 0644 & ~masque_de_creation();
+  if (::fstatat(h.dossier.fd, h.nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    // Something put there during the run is not replaced.
+    if (!ordinaire_sans_execution(st)) return EEXIST;
+    mode = st.st_mode & 0777;
+  } else if (errno != ENOENT) {
+    return errno;
+  }
+  retire_abandonnes(h.dossier, h.nom);
+  return ecrit_a_la_place(h.dossier.fd, h.nom, octets, mode);
 }
 
 int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string_view bytes) {
   if (dossier.fd < 0) return dossier.erreur;
   if (const int refus = remplacable(dossier.fd, nom)) return refus;
   retire_abandonnes(dossier, nom);
-  std::string temporaire;
-  Descripteur f(cree_temporaire(dossier.fd, nom, temporaire));
-  if (f.fd < 0) return errno;
-  const bool pret = ecrit_tout(f.fd, bytes.data(), bytes.size()) && ::fsync(f.fd) == 0 && ::close(f.libere()) == 0;
-  int erreur = pret ? 0 : errno;
-  {
-    SignauxRetenus retenus;
-    if (erreur == 0 && ::renameat(dossier.fd, temporaire.c_str(), dossier.fd, nom.c_str()) != 0) erreur = errno;
-    if (erreur != 0) ::unlinkat(dossier.fd, temporaire.c_str(), 0);
-    oublie_temporaire();
-  }
-  if (erreur != 0) return erreur;
-  // The new file is in place: a directory that cannot be flushed does not
-  // undo the save.
-  ::fsync(dossier.fd);
-  return 0;
+  return ecrit_a_la_place(dossier.fd, nom, bytes, mode_reglage());
 }
 
 }  // namespace quilbex

@@ -1,5 +1,8 @@
 // The settings files: each is opened, used and closed within one call,
 // through the directory descriptors of the command that reads it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "settings/fichier_sur.h"
@@ -15,9 +18,15 @@ std::string texte_imprimable(const char* debut, std::size_t max) {
   return std::string(debut, n);
 }
 
-std::optional<ProjectRecord> lit_record(const Donnees& d, const std::string& nom) {
-  const std::optional<std::string> contenu = lit_fichier(d.projets, nom, RECORD);
+void note_auteur(const struct stat& st, Auteur* auteur) {
+  if (auteur != nullptr) *auteur = {st.st_uid, (st.st_mode & (S_IWGRP | S_IWOTH)) != 0};
+}
+
+std::optional<ProjectRecord> lit_record(const Donnees& d, const std::string& nom, Auteur* auteur = nullptr) {
+  struct stat st {};
+  const std::optional<std::string> contenu = lit_fichier(d.projets, nom, RECORD, &st);
   if (!contenu) return std::nullopt;
+  note_auteur(st, auteur);
   ProjectRecord r{};
   contenu->copy(r.data(), r.size());
   return r;
@@ -90,22 +99,40 @@ bool hex_dans_le_repertoire(std::string_view nom) {
   if (!nom.empty() && (nom.front() == '/' || nom.front() == '-')) return false;
   while (!nom.empty()) {
     const std::size_t fin = std::min(nom.find('/'), nom.size());
-    if (nom.substr(0, fin) == "..") return false;
+    if (fin > 0 && nom.front() == '.') return false;
     nom.remove_prefix(std::min(fin + 1, nom.size()));
   }
   return true;
 }
 
-std::optional<std::string> lit_programmateur(const Donnees& d) {
-  const std::optional<std::string> contenu = lit_fichier(d.racine, NOM_PROGRAMMATEUR, ID_MAX);
+std::optional<std::string> lit_programmateur(const Donnees& d, Auteur* auteur) {
+  struct stat st {};
+  const std::optional<std::string> contenu = lit_fichier(d.racine, NOM_PROGRAMMATEUR, ID_MAX, &st);
   if (!contenu) return std::nullopt;
+  note_auteur(st, auteur);
   // A line end left by an editor, or any other control byte, ends the id.
   return texte_imprimable(contenu->data(), contenu->size());
 }
 
-std::optional<ProjectRecord> lit_projet(const Donnees& d) { return lit_record(d, NOM_COURANT); }
+std::optional<ProjectRecord> lit_projet(const Donnees& d, Auteur* auteur) {
+  return lit_record(d, NOM_COURANT, auteur);
+}
 
-Reglages lit_reglages(const Donnees& d) { return {lit_programmateur(d), lit_projet(d)}; }
+Reglages lit_reglages(const Donnees& d) {
+  Reglages r;
+  r.programmateur = lit_programmateur(d, &r.auteur_programmateur);
+  r.projet = lit_projet(d, &r.auteur_projet);
+  return r;
+}
+
+std::optional<Etranger> reglage_etranger(const Reglages& r) {
+  if (::geteuid() != 0) return std::nullopt;
+  const auto de_root = [](const Auteur& a) { return a.uid == 0 && !a.partage; };
+  if (r.programmateur && !de_root(r.auteur_programmateur))
+    return Etranger{Fichier::programmateur, r.auteur_programmateur.uid};
+  if (r.projet && !de_root(r.auteur_projet)) return Etranger{Fichier::projet, r.auteur_projet.uid};
+  return std::nullopt;
+}
 
 Copie cpfich(const Donnees& d, const std::string& nom, int* erreur) {
   const std::optional<ProjectRecord> r = lit_record(d, nom);

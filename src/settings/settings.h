@@ -2,6 +2,8 @@
 // current and named project files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -55,15 +57,28 @@ std::string texte_slot(const ProjectRecord& record, Slot slot);
 std::string nom_projet(const char* field);
 // A name that stays inside the projects directory.
 bool nom_valide(std::string_view nom);
-// A .HEX name that avrdude takes as a file below the working directory:
-// not absolute, neither an option nor the terminal (-), no .. component.
-// Anyone in the group may have written it, for whoever runs a command.
+// A .HEX name that stays below the working directory and out of what a
+// shell or a daemon runs there: not absolute, neither an option nor the
+// terminal (-), no component that begins with a dot (., .., .bashrc,
+// .ssh/rc). Anyone in the group may have written it, for whoever runs a
+// command; what the name reaches is judged again when it runs.
 bool hex_dans_le_repertoire(std::string_view nom);
+// No AVR's memory is near this: a larger .HEX file is neither copied nor
+// read over.
+inline constexpr off_t TAILLE_HEX_MAX = 16 * 1024 * 1024;
+
+// Who may have written a settings file: its owner, and whether its group or
+// anyone else may write it too.
+struct Auteur {
+  uid_t uid = 0;
+  bool partage = false;
+};
 
 // Each reader opens its file once and says whether it found one: nothing
-// when the file is missing, unreadable, a link or anything but a regular file.
-std::optional<std::string> lit_programmateur(const Donnees& d);
-std::optional<ProjectRecord> lit_projet(const Donnees& d);
+// when the file is missing, unreadable, a link or anything but a regular
+// file. `auteur`, when given, takes who may have written the file read.
+std::optional<std::string> lit_programmateur(const Donnees& d, Auteur* auteur = nullptr);
+std::optional<ProjectRecord> lit_projet(const Donnees& d, Auteur* auteur = nullptr);
 
 enum class Copie { faite, source_illisible, echec_ecriture };
 // The saved project `nom` of projet/ made current; `erreur`, when given,
@@ -90,8 +105,20 @@ ListeProjets liste_projets(const Donnees& d);
 struct Reglages {
   std::optional<std::string> programmateur;
   std::optional<ProjectRecord> projet;
+  Auteur auteur_programmateur;
+  Auteur auteur_projet;
 };
 Reglages lit_reglages(const Donnees& d);
+
+// Run by root, the program takes a setting that steers avrdude only from a
+// file that root alone can have written: what anyone else wrote would run
+// with root's rights. The file refused first and its owner, or nothing.
+enum class Fichier { programmateur, projet };
+struct Etranger {
+  Fichier fichier;
+  uid_t uid;
+};
+std::optional<Etranger> reglage_etranger(const Reglages& r);
 
 // The text of the programmer file and a slot of the current project, empty
 // when the file was not found.

@@ -22,7 +22,7 @@ Fin execute(const Vecteur& v, bool efface, Capture* capture) {
   std::fflush(stdout);
   std::array<const char*, 10> argv{};
   for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
-  if (capture != nullptr) capture->garde = SORTIE_GARDEE;
+  if (capture != nullptr && capture->garde == 0) capture->garde = SORTIE_GARDEE;
   return lance(argv.data(), capture);
 }
 

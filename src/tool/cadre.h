@@ -15,7 +15,8 @@ inline constexpr std::size_t SORTIE_GARDEE = 64;
 // With `capture`, avrdude's standard output goes through a pipe, copied to
 // the terminal as it comes, until avrdude has ended and the pipe holds
 // nothing more (a child of avrdude that keeps it open does not hold the
-// run); its first SORTIE_GARDEE bytes are kept.
+// run); its first SORTIE_GARDEE bytes are kept, or as many as the capture
+// asks to keep.
 Fin execute(const Vecteur& v, bool efface, Capture* capture = nullptr);
 
 }  // namespace quilbex

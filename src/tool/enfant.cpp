@@ -50,7 +50,7 @@ void attend_sans_recolter(pid_t pid) {
 // holds, up to a bound.
 void recopie(pid_t pid, int tube, Capture& capture) {
   const auto copie = [&](const char* octets, std::size_t n) {
-    ecrit_tout(STDOUT_FILENO, octets, n);
+    if (capture.montre) ecrit_tout(STDOUT_FILENO, octets, n);
     capture.debut.append(octets, std::min(n, capture.garde - std::min(capture.garde, capture.debut.size())));
     capture.octets += n;
     return true;

@@ -98,11 +98,13 @@ struct Capture {
   std::string debut;  // its first `garde` bytes
   std::size_t octets = 0;
   std::size_t garde = 0;
+  bool montre = true;  // copied to the terminal as it comes
 };
 
 // The tool run on the terminal with no shell, SIGINT and SIGQUIT ignored
 // meanwhile as system(3) does; its standard output through a pipe, copied
-// to the terminal as it comes, when `capture` is given.
+// to the terminal as it comes unless `montre` says not, when `capture` is
+// given.
 Fin lance(const char* const* argv, Capture* capture = nullptr);
 
 }  // namespace quilbex

@@ -43,13 +43,15 @@ Vecteur vecteur(const Reglages& r, std::string_view operation) {
           std::string(operation)};
 }
 
-std::string mot_memoire(std::string_view operation, std::string_view fichier, char format) {
+std::string mot_memoire(std::string_view operation, std::string_view fichier) {
   std::string mot = std::string(operation) + std::string(fichier);
   // avrdude reads a format, or literal bytes, after a colon in the file
   // name; a format of our own after it keeps the whole name a file.
-  if (fichier.find(':') != std::string_view::npos) mot += std::string(":") + format;
+  if (fichier.find(':') != std::string_view::npos) mot += ":a";
   return mot;
 }
+
+std::string mot_eeprom_lu() { return "eeprom:r:-:r"; }
 
 std::string ligne_affichee(const Vecteur& v) {
   return joint(v, [](const std::string& mot) { return mot; });

@@ -14,10 +14,12 @@ namespace quilbex {
 using Vecteur = std::array<std::string, 9>;
 
 Vecteur vecteur(const Reglages& reglages, std::string_view operation);
-// A memory operation on a file: flash:w:prog.hex. A name that holds a colon
-// is followed by `format`, the one avrdude would take anyway (a for
-// auto-detection, r for raw), so that no part of the name is read as one.
-std::string mot_memoire(std::string_view operation, std::string_view fichier, char format);
+// A memory operation on a file that avrdude reads: flash:w:prog.hex. A name
+// that holds a colon is followed by the format avrdude would take anyway
+// (a, auto-detection), so that no part of the name is read as one.
+std::string mot_memoire(std::string_view operation, std::string_view fichier);
+// The EEPROM's raw bytes to standard output: avrdude writes no file.
+std::string mot_eeprom_lu();  // eeprom:r:-:r
 // The words of a vector joined by single blanks.
 std::string ligne_affichee(const Vecteur& v);
 

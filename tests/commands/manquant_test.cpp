@@ -20,14 +20,14 @@ TEST(MissingSetting, NotFoundOrEmptyNamesTheEntryThatSetsIt) {
     const char* fusible;
   };
   const Case cases[] = {
-      {{std::nullopt, projet("a.hex", "usb", "m8")}, prog, prog},
-      {{std::string(""), projet("a.hex", "usb", "m8")}, prog, prog},
-      {{std::nullopt, std::nullopt}, prog, prog},
-      {{std::string("dapa"), std::nullopt}, proj, proj},
-      {{std::string("dapa"), projet("", "usb", "m8")}, proj, nullptr},
-      {{std::string("dapa"), projet("a.hex", "", "m8")}, proj, proj},
-      {{std::string("dapa"), projet("a.hex", "usb", "")}, proj, proj},
-      {{std::string("dapa"), projet("a.hex", "usb", "m8")}, nullptr, nullptr},
+      {{std::nullopt, projet("a.hex", "usb", "m8"), {}, {}}, prog, prog},
+      {{std::string(""), projet("a.hex", "usb", "m8"), {}, {}}, prog, prog},
+      {{std::nullopt, std::nullopt, {}, {}}, prog, prog},
+      {{std::string("dapa"), std::nullopt, {}, {}}, proj, proj},
+      {{std::string("dapa"), projet("", "usb", "m8"), {}, {}}, proj, nullptr},
+      {{std::string("dapa"), projet("a.hex", "", "m8"), {}, {}}, proj, proj},
+      {{std::string("dapa"), projet("a.hex", "usb", ""), {}, {}}, proj, proj},
+      {{std::string("dapa"), projet("a.hex", "usb", "m8"), {}, {}}, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const auto same = [](const char* a, const char* b) { return a == b || (a && b && std::string(a) == b); };

@@ -15,10 +15,10 @@
 // its output open (its pid in $FAKE_LOG.orphan), =N, it is killed by
 // signal N once the list is out. $FAKE_IGNORE lists the signals (numbers,
 // comma-separated) that avrdude ignores while it runs. Given -U
-// MEMORY:..., avrdude takes $FAKE_STATUS_MEMORY over $FAKE_STATUS and, with
-// $FAKE_OUT_MEMORY set, writes its own line on standard error and then that
-// text (\n for a line end) on standard output, as avrdude writes a byte it
-// reads; with $FAKE_LINGER, a child of its own keeps standard output open
+// MEMORY:..., avrdude takes $FAKE_STATUS_MEMORY over $FAKE_STATUS, writes
+// its own line on standard error when its output is standard output
+// (MEMORY:r:-:...) and, with $FAKE_OUT_MEMORY set, then that text (\n for a
+// line end) on standard output, as avrdude writes what it reads; with $FAKE_LINGER, a child of its own keeps standard output open
 // until that FIFO has been written and closed; with $FAKE_CHATTER, a child
 // of its own writes on standard output without end. Every run, of any
 // name, appends its name and how many descriptors it was left beyond 0, 1
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(name, "clear") == 0) std::fputs("\x1b[H\x1b[2J", stdout);
   const bool sans_fin = std::getenv("FAKE_NO_NEWLINE") && std::strcmp(name, "avrdude") == 0;
   const char* out = std::strcmp(name, "avrdude") == 0 ? per_memory("FAKE_OUT", argc, argv) : nullptr;
-  std::fprintf(out ? stderr : stdout, sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
+  const bool to_stdout = argc > 1 && std::strstr(argv[argc - 1], ":r:-:") != nullptr;
+  std::fprintf(out || to_stdout ? stderr : stdout, sans_fin ? "FAKE %s RAN" : "FAKE %s RAN\n", name);
   std::fflush(stderr);
   if (out) write_unescaped(out);
   std::fflush(stdout);

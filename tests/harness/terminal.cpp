@@ -53,6 +53,9 @@ Grid& Grid::put(int row, int col, std::string_view s, char pair) {
 }
 
 Sandbox::Sandbox() {
+  // The files a test writes are as a default umask makes them: a settings
+  // file the group could write would be refused to a program run by root.
+  umask(022);
   root = temporary_directory("quilbex-test");
   fs::create_directories(data() + "projet");
   fs::create_directories(bin());

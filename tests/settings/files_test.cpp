@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -101,10 +102,11 @@ TEST(ProjectName, ThoseThatWouldLeaveTheDirectoryAreRefused) {
   for (const char* bad : {"", ".", "..", "../x", "a/b", "/etc", "x/"}) EXPECT_FALSE(nom_valide(bad)) << bad;
 }
 
-TEST(HexName, ThoseThatWouldTakeAvrdudeOutOfTheWorkingDirectoryAreRefused) {
-  for (const char* good : {"prog.hex", "sub/x.hex", "a/b/c", "..x.hex", "x..", "a/..b/c", "./x", "x:r", ""})
+TEST(HexName, ThoseThatWouldTakeAvrdudeOutOfTheWorkingDirectoryOrIntoAHiddenFileAreRefused) {
+  for (const char* good : {"prog.hex", "sub/x.hex", "a/b/c", "x..", "a/b./c", "x.:r", "a-b/-x", "a//b", ""})
     EXPECT_TRUE(hex_dans_le_repertoire(good)) << good;
-  for (const char* bad : {"/etc/passwd", "/", "-", "-x.hex", "..", "../x", "a/../b", "a/..", "a//../b"})
+  for (const char* bad : {"/etc/passwd", "/", "-", "-x.hex", "..", "../x", "a/../b", "a/..", "a//../b", ".",
+                          "./x.hex", "a/./b", ".bashrc", "a/.ssh/rc", ".ssh/rc", "..x.hex", "a/..b/c", "x/.", "x/.y"})
     EXPECT_FALSE(hex_dans_le_repertoire(bad)) << bad;
 }
 
@@ -216,16 +218,10 @@ TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   ASSERT_EQ(ecrit_projet(ouvre_donnees(), "p", r), 0);
   EXPECT_EQ(get(named("p")), std::string(r.data(), r.size()));
 
-  ::umask(077);
   ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "pony-stk200"), 0);
   ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "dapa"), 0);
   ASSERT_EQ(ecrit_projet(ouvre_donnees(), "q", r), 0);
-  ::umask(022);
   EXPECT_EQ(get(chemin_programmateur()), "dapa");
-  for (const std::string& saved : {chemin_programmateur(), named("q")})
-    EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                                   fs::perms::group_write | fs::perms::others_read)
-        << saved << ": 0664 for the group, whatever the saver's umask";
 
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(DATA_DIR)) names.push_back(e.path().filename());
@@ -233,6 +229,47 @@ TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
   EXPECT_EQ(names, (std::vector<std::string>{"programmateur.txt", "projet"})) << "no file left beside";
   fs::rename(chemin_projets(), std::string(DATA_DIR) + "moved");
   EXPECT_NE(ecrit_projet(ouvre_donnees(), "p", r), 0) << "no projet/ to save into";
+}
+
+// Root's saves are its own, so that no member of the group can change what
+// root runs; anyone else's are the group's; whatever the umask.
+TEST_F(SettingsFiles, EachSaveIsMode0644ByRootAnd0664ByAnyoneElse) {
+  struct Saver {
+    uid_t uid;
+    mode_t mode;
+  };
+  std::vector<Saver> savers = {{::geteuid(), ::geteuid() == 0 ? 0644u : 0664u}};
+  if (::geteuid() == 0) savers.push_back({4242, 0664});  // a uid with no account
+  put(named("src"), std::string(45, 's'));
+  // Where another user may save.
+  for (const std::string& d : {dir.string(), std::string(DATA_DIR), chemin_projets()}) ::chmod(d.c_str(), 0777);
+  const std::function<int()> saves[] = {
+      [] { return ecrit_programmateur(ouvre_donnees(), "dapa"); },
+      [] { return cpfich(ouvre_donnees(), "src") == Copie::faite ? 0 : 1; },
+      [] { return ecrit_projet(ouvre_donnees(), "p", ProjectRecord{}); },
+  };
+  const std::string paths[] = {chemin_programmateur(), courant(), named("p")};
+  for (const Saver& saver : savers) {
+    for (std::size_t i = 0; i < std::size(saves); ++i) {
+      SCOPED_TRACE(std::to_string(saver.uid) + " saves " + paths[i]);
+      fs::remove(paths[i]);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::umask(077);
+        if (saver.uid != ::geteuid() && (::setresgid(saver.uid, saver.uid, saver.uid) != 0 ||
+                                         ::setresuid(saver.uid, saver.uid, saver.uid) != 0))
+          ::_exit(125);
+        ::_exit(saves[i]() == 0 ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      struct stat st {};
+      ASSERT_EQ(::stat(paths[i].c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, saver.mode);
+      EXPECT_EQ(st.st_uid, saver.uid);
+    }
+  }
 }
 
 TEST_F(SettingsFiles, WritersRefuseAnythingButARegularFileAndChangeNothing) {

@@ -28,9 +28,9 @@ struct ColonCase {
   const char* word;
 };
 const ColonCase kColonNames[] = {
-    {3, "x.hex:r", "flash:w:x.hex:r:a"},          {4, "x.hex:r", "eeprom:r:x.hex:r:r"},
-    {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"}, {5, ":", "eeprom:v:::a"},
-    {3, "prog.hex", "flash:w:prog.hex"},          {4, "prog.hex", "eeprom:r:prog.hex"},
+    {3, "x.hex:r", "flash:w:x.hex:r:a"}, {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"},
+    {5, ":", "eeprom:v:::a"},            {3, "prog.hex", "flash:w:prog.hex"},
+    {4, "x.hex:r", "eeprom:r:-:r"},  // the program writes the file: avrdude never sees its name
 };
 
 struct Stored : ::testing::Test {

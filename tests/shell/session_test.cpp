@@ -40,7 +40,7 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   ASSERT_TRUE(t.wait_text(20, 20, " <F1> ECRIRE  <AUTRE> ABANDON "));
   t.key("kf1");
   ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
-  t.key("kf1");
+  t.key("enter");
   ASSERT_TRUE(t.wait_text(1, 0, "FAKE avrdude RAN"));
   ASSERT_TRUE(t.wait_reading());
   // Off full-screen mode too a key is read whole, Alt with an arrow
