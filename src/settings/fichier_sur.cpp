@@ -309,7 +309,8 @@ Hex ouvre_hex(const std::string& chemin) {
     return h;
   }
   if (!ordinaire_sans_execution(vu)) return h;
-  h.fichier = Descripteur(::openat(h.dossier.fd, h.nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  h.fichier =
+      Descripteur(::openat(h.dossier.fd, h.nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (h.fichier.fd >= 0) {
     // The file opened is the one looked at, not one put in its place since.
     if (::fstat(h.fichier.fd, &h.st) != 0 || h.st.st_dev != vu.st_dev || h.st.st_ino != vu.st_ino ||
@@ -333,10 +334,10 @@ int copie_numerotee(const Hex& h) {
   Descripteur cible(cree_temporaire(h.dossier.fd, h.nom, temporaire));
   if (cible.fd < 0) return errno;
   donne_les_droits(cible.fd, h.st);
-  int erreur = copie_les_octets(h.fichier.fd, cible.fd, h.st.st_size) && ::fsync(cible.fd) == 0 &&
-                       ::close(cible.libere()) == 0
-                   ? 0
-                   : errno;
+  int erreur =
+      copie_les_octets(h.fichier.fd, cible.fd, h.st.st_size) && ::fsync(cible.fd) == 0 && ::close(cible.libere()) == 0
+          ? 0
+          : errno;
   bool renomme = false;
   if (erreur == 0) erreur = pose_a_la_premiere_place(h, temporaire, derniere_copie(h.dossier, h.nom) + 1, renomme);
   SignauxRetenus retenus;

@@ -114,9 +114,7 @@ std::optional<std::string> lit_programmateur(const Donnees& d, Auteur* auteur) {
   return texte_imprimable(contenu->data(), contenu->size());
 }
 
-std::optional<ProjectRecord> lit_projet(const Donnees& d, Auteur* auteur) {
-  return lit_record(d, NOM_COURANT, auteur);
-}
+std::optional<ProjectRecord> lit_projet(const Donnees& d, Auteur* auteur) { return lit_record(d, NOM_COURANT, auteur); }
 
 Reglages lit_reglages(const Donnees& d) {
   Reglages r;

@@ -412,7 +412,9 @@ TEST(MemoryCommands, WhatTheNameReachesWhenItRunsIsAPlainFileOrNothing) {
     const char* message;
   };
   const auto link_to = [](const std::string& target, const std::string& at) {
-    return [=](const Sandbox& box) { fs::create_symlink(target[0] == '/' ? target : box.root + "/" + target, box.work() + "/" + at); };
+    return [=](const Sandbox& box) {
+      fs::create_symlink(target[0] == '/' ? target : box.root + "/" + target, box.work() + "/" + at);
+    };
   };
   const auto link_to_victim = link_to("victim", "prog.hex");
   const Case cases[] = {
@@ -451,7 +453,8 @@ TEST(MemoryCommands, WhatTheNameReachesWhenItRunsIsAPlainFileOrNothing) {
     Options o;
     if (c.without_openat2) {
       o.program = "/usr/bin/strace";
-      o.args = {"-o", box.root + "/strace.log", "-e", "trace=openat2", "-e", "inject=openat2:error=ENOSYS", QUILBEX_BIN};
+      o.args = {"-o", box.root + "/strace.log",      "-e",       "trace=openat2",
+                "-e", "inject=openat2:error=ENOSYS", QUILBEX_BIN};
     }
     Terminal t(box, o);
     choose(t, c.entry);
@@ -502,10 +505,20 @@ TEST(ReadEeprom, TheProgramWritesTheFileFromAWholeReadOnly) {
       {"64 KiB", {"FAKE_OUT_eeprom=" + std::string(65536, 'e')}, true, std::string(65536, 'e'), kSuccess, '1', false},
       {"more than 64 KiB", {"FAKE_OUT_eeprom=" + std::string(65537, 'e')}, true, "", kSuccess, '1', true},
       {"an empty read", {}, true, "", kSuccess, '1', true},
-      {"a failed run", {"FAKE_OUT_eeprom=" + kBytes, "FAKE_STATUS=1"}, true, "",
-       " ECHEC (CODE 1) : UNE TOUCHE POUR CONTINUER ", '3', true},
-      {"an interrupted run", {"FAKE_OUT_eeprom=" + kBytes, "FAKE_SIGINT=1"}, true, "",
-       " INTERROMPU (SIGNAL 2) : UNE TOUCHE POUR CONTINUER ", '3', true},
+      {"a failed run",
+       {"FAKE_OUT_eeprom=" + kBytes, "FAKE_STATUS=1"},
+       true,
+       "",
+       " ECHEC (CODE 1) : UNE TOUCHE POUR CONTINUER ",
+       '3',
+       true},
+      {"an interrupted run",
+       {"FAKE_OUT_eeprom=" + kBytes, "FAKE_SIGINT=1"},
+       true,
+       "",
+       " INTERROMPU (SIGNAL 2) : UNE TOUCHE POUR CONTINUER ",
+       '3',
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -690,6 +703,6 @@ TEST(ReadEeprom, WhatAKillLeftOfAnEarlierReadIsRemovedByTheNextThatRuns) {
   o.extra_env = {"FAKE_OUT_eeprom=NEW"};
   Terminal t(box, o);
   read_eeprom(t, false);
-  EXPECT_EQ(beside(box), (std::vector<std::string>{".other.hex.0123456789abcdef", ".prog.hex.fedcba9876543210",
-                                                   "prog.hex"}));
+  EXPECT_EQ(beside(box),
+            (std::vector<std::string>{".other.hex.0123456789abcdef", ".prog.hex.fedcba9876543210", "prog.hex"}));
 }

@@ -178,8 +178,8 @@ TEST_F(Projects, F8InEitherFormWritesNothing) {
   EXPECT_EQ(box.read(named("gone")), record("g.hex", "g", "g"));
 }
 
-TEST_F(Projects, AHexNameThatLeavesTheWorkingDirectoryIsNotSaved) {
-  for (const char* hex : {"/etc/passwd", "-", "../x.hex", "a/../b", "sub/x.hex"}) {
+TEST_F(Projects, AHexNameThatLeavesTheWorkingDirectoryOrIsHiddenIsNotSaved) {
+  for (const char* hex : {"/etc/passwd", "-", "../x.hex", "a/../b", ".bashrc", "a/.ssh/rc", "./x.hex", "sub/x.hex"}) {
     SCOPED_TRACE(hex);
     const bool refused = std::string(hex) != "sub/x.hex";
     Terminal t(box);

@@ -146,7 +146,10 @@ TEST_F(RealAvrdude, WriteTheFlashThenReadAndVerifyTheEeprom) {
   for (std::size_t i = 0; i < eeprom.size(); ++i) eeprom[i] = static_cast<std::uint8_t>((i * 37 + 5) & 0xff);
   eeprom[0] = 0x42;  // not ':' nor 'S': the raw file must not look like Intel HEX or S-records
   emu.set_eeprom(eeprom);
+  const std::size_t before_read = t->output.size();
   memory_entry(4, "writing output file");
+  EXPECT_NE(t->output.find(" -p m328p -U eeprom:r:-:r\r\n", before_read), std::string::npos)
+      << "avrdude writes the EEPROM on its standard output, and the program writes the file";
   const std::string read_back = box.read(box.work() + "/prog.hex");
   EXPECT_TRUE(read_back == std::string(eeprom.begin(), eeprom.end()))
       << "the file holds " << read_back.size() << " bytes that are not the EEPROM";

@@ -18,11 +18,10 @@
 // MEMORY:..., avrdude takes $FAKE_STATUS_MEMORY over $FAKE_STATUS, writes
 // its own line on standard error when its output is standard output
 // (MEMORY:r:-:...) and, with $FAKE_OUT_MEMORY set, then that text (\n for a
-// line end) on standard output, as avrdude writes what it reads; with $FAKE_LINGER, a child of its own keeps standard output open
-// until that FIFO has been written and closed; with $FAKE_CHATTER, a child
-// of its own writes on standard output without end. Every run, of any
-// name, appends its name and how many descriptors it was left beyond 0, 1
-// and 2 to $FAKE_FDS.
+// line end) on standard output, as avrdude writes what it reads; with $FAKE_LINGER, a child of its own keeps standard
+// output open until that FIFO has been written and closed; with $FAKE_CHATTER, a child of its own writes on standard
+// output without end. Every run, of any name, appends its name and how many descriptors it was left beyond 0, 1 and 2
+// to $FAKE_FDS.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>

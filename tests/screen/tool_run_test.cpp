@@ -1,7 +1,10 @@
 // The terminal handed to a tool and back: its signals, the keys typed
 // while it runs and the key wait after it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "harness/quilbex.h"
 
@@ -137,4 +140,25 @@ TEST(ToolRun, ATerminalLeftNonBlockingStillWaitsForKeys) {
     ASSERT_TRUE(t.wait_exit());
     EXPECT_TRUE(WIFEXITED(t.status) && WEXITSTATUS(t.status) == 0);
   }
+}
+
+// Output stopped by a Ctrl-S during the run would hold the verdict, and the
+// program with it.
+TEST(ToolRun, CtrlSDuringARunHoldsNeitherTheVerdictNorTheNextKey) {
+  Sandbox box;
+  settings(box);
+  const std::string fifo = box.root + "/block";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Options o;
+  o.extra_env = {"FAKE_BLOCK=" + fifo};
+  Terminal t(box, o);
+  into_a_run(t);
+  t.type("\x13");
+  const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_TRUE(t.wait_text(3, 0, " REUSSI : UNE TOUCHE POUR CONTINUER "));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("x");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
 }

@@ -105,8 +105,8 @@ TEST(ProjectName, ThoseThatWouldLeaveTheDirectoryAreRefused) {
 TEST(HexName, ThoseThatWouldTakeAvrdudeOutOfTheWorkingDirectoryOrIntoAHiddenFileAreRefused) {
   for (const char* good : {"prog.hex", "sub/x.hex", "a/b/c", "x..", "a/b./c", "x.:r", "a-b/-x", "a//b", ""})
     EXPECT_TRUE(hex_dans_le_repertoire(good)) << good;
-  for (const char* bad : {"/etc/passwd", "/", "-", "-x.hex", "..", "../x", "a/../b", "a/..", "a//../b", ".",
-                          "./x.hex", "a/./b", ".bashrc", "a/.ssh/rc", ".ssh/rc", "..x.hex", "a/..b/c", "x/.", "x/.y"})
+  for (const char* bad : {"/etc/passwd", "/", "-", "-x.hex", "..", "../x", "a/../b", "a/..", "a//../b", ".", "./x.hex",
+                          "a/./b", ".bashrc", "a/.ssh/rc", ".ssh/rc", "..x.hex", "a/..b/c", "x/.", "x/.y"})
     EXPECT_FALSE(hex_dans_le_repertoire(bad)) << bad;
 }
 
@@ -256,8 +256,8 @@ TEST_F(SettingsFiles, EachSaveIsMode0644ByRootAnd0664ByAnyoneElse) {
       const pid_t child = ::fork();
       if (child == 0) {
         ::umask(077);
-        if (saver.uid != ::geteuid() && (::setresgid(saver.uid, saver.uid, saver.uid) != 0 ||
-                                         ::setresuid(saver.uid, saver.uid, saver.uid) != 0))
+        if (saver.uid != ::geteuid() &&
+            (::setresgid(saver.uid, saver.uid, saver.uid) != 0 || ::setresuid(saver.uid, saver.uid, saver.uid) != 0))
           ::_exit(125);
         ::_exit(saves[i]() == 0 ? 0 : 1);
       }

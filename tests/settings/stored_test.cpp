@@ -28,8 +28,10 @@ struct ColonCase {
   const char* word;
 };
 const ColonCase kColonNames[] = {
-    {3, "x.hex:r", "flash:w:x.hex:r:a"}, {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"},
-    {5, ":", "eeprom:v:::a"},            {3, "prog.hex", "flash:w:prog.hex"},
+    {3, "x.hex:r", "flash:w:x.hex:r:a"},
+    {5, "0x0c,0x94:m", "eeprom:v:0x0c,0x94:m:a"},
+    {5, ":", "eeprom:v:::a"},
+    {3, "prog.hex", "flash:w:prog.hex"},
     {4, "x.hex:r", "eeprom:r:-:r"},  // the program writes the file: avrdude never sees its name
 };
 
@@ -414,4 +416,98 @@ TEST_F(Stored, ARefusedSaveSaysWhyBelowItsMessage) {
     const std::size_t n = std::string(c.why).size();
     EXPECT_EQ(t.row_pairs(c.why_row).substr(static_cast<std::size_t>(path.col), n), std::string(n, '3'));
   }
+}
+
+namespace {
+
+// Owner and mode given to a settings file.
+void own(const std::string& path, uid_t uid, mode_t mode) {
+  ASSERT_EQ(::chown(path.c_str(), uid, 0), 0);
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+constexpr int kDeviceEntries[] = {3, 4, 5, 6, 7, 8, 10};
+
+}  // namespace
+
+// A member of the group who writes the programmer file or the current
+// project would steer what avrdude does with root's rights.
+TEST_F(Stored, RunByRootEachDeviceCommandUsesOnlyWhatRootAloneCanHaveWritten) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another uid";
+  struct Case {
+    const char* what;
+    uid_t programmer_uid;
+    mode_t programmer_mode;
+    uid_t project_uid;
+    mode_t project_mode;
+    std::string line;
+  };
+  const std::string prog = " PROGRAMMATEUR ECRIT PAR UID ";
+  const std::string proj = " PROJET ECRIT PAR UID ";
+  const Case cases[] = {
+      {"programmer by another uid", 4242, 0644, 0, 0644, prog + "4242 : LE CHOISIR A NOUVEAU "},
+      {"project by another uid", 0, 0644, 4242, 0644, proj + "4242 : LE RECHARGER PAR CHARGE PRJ "},
+      {"both, the programmer named", 4242, 0644, 4243, 0644, prog + "4242 : LE CHOISIR A NOUVEAU "},
+      {"programmer writable by the group", 0, 0664, 0, 0644, prog + "0 : LE CHOISIR A NOUVEAU "},
+      {"project writable by anyone", 0, 0644, 0, 0646, proj + "0 : LE RECHARGER PAR CHARGE PRJ "},
+      {"a long uid, cut at the last column", 0, 0644, 4000000000u, 0644,
+       (proj + "4000000000 : LE RECHARGER PAR CHARGE PRJ ").substr(0, 60)},
+  };
+  for (const Case& c : cases) {
+    for (const int entry : kDeviceEntries) {
+      SCOPED_TRACE(std::string(c.what) + ", entry " + std::to_string(entry));
+      SetUp();
+      own(programmer(), c.programmer_uid, c.programmer_mode);
+      own(current(), c.project_uid, c.project_mode);
+      fs::remove(box.log_path());
+      Terminal t(box);
+      choose(t, entry);
+      ASSERT_TRUE(t.wait_text(20, 20, c.line));
+      EXPECT_EQ(t.row_text(20), std::string(20, ' ') + c.line + std::string(60 - c.line.size(), ' '))
+          << "in place of the prompt";
+      EXPECT_EQ(t.row_pairs(20).substr(20, c.line.size()), std::string(c.line.size(), '3'));
+      t.type("x");
+      ASSERT_TRUE(t.screen_is(main_screen(1)));
+      EXPECT_TRUE(box.runs().empty());
+    }
+  }
+}
+
+// Root takes over what it has looked at: a programmer chosen in its menu,
+// a project loaded with CHARGE PRJ; its saves are its own.
+TEST_F(Stored, RootTakesSettingsOverByChoosingAndLoadingThemAndThenTheyRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another uid";
+  own(programmer(), 4242, 0664);
+  own(current(), 4242, 0664);
+  own(named("p1"), 4242, 0664);
+  Terminal t(box);
+  choose(t, 9);
+  ASSERT_TRUE(t.wait_text(14, 21, "PONY-STK200"));
+  t.key("kcud1");
+  t.key("enter");
+  ASSERT_TRUE(t.wait_text(16, 34, " ATTENTION : INCONNU DE CET avrdude "));  // once avrdude is asked
+  ASSERT_TRUE(t.wait_reading());
+  t.key("kcud1", 4);
+  t.key("enter");
+  load(t, "p1");
+  ASSERT_TRUE(t.wait_text(6, 45, " PORT : usb"));
+  t.type("x");
+  fs::remove(box.log_path());
+  for (const int entry : kDeviceEntries) {
+    SCOPED_TRACE(entry);
+    choose(t, entry);
+    ASSERT_TRUE(t.wait_text(20, entry < 6 ? 20 : 25, entry < 6 ? " <F1> " : "  <F1> PROJ OK  <AUTRE>REJET  "));
+    t.type("x");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+  }
+  for (const std::string& path : {programmer(), current()}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << path;
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << path;
+  }
+  into_a_run(t);
+  ASSERT_TRUE(t.wait_reading());
+  EXPECT_EQ(box.runs(), (std::vector<std::vector<std::string>>{
+                            {"avrdude", "-c", "dapa", "-P", "usb", "-p", "m8", "-U", "flash:w:prog.hex"}}));
 }
