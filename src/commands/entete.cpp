@@ -3,6 +3,8 @@
 #include "commands/entete.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "screen/screen.h"
 
@@ -40,9 +42,36 @@ void dessine(const Reglages& r, const std::array<LigneEntete, N>& lignes) {
   }
 }
 
+// The options as avrdude is given them, then the reset: each group goes on
+// the next row when it would pass the last column.
+void dessine_options(const Reglages& r) {
+  const std::optional<OptionsProjet> o = options_reglages(r);
+  if (!o) return;
+  std::vector<std::string> groupes;
+  if (!o->bauds.empty()) groupes.push_back("-b " + o->bauds);
+  if (!o->horloge.empty()) groupes.push_back("-B " + o->horloge);
+  if (o->reset) groupes.emplace_back("RESET 1200 BD");
+  if (groupes.empty()) return;
+  constexpr int LIGNE = 8, VALEUR = 55;
+  sendung(NOIR, LIGNE, COLONNE, " OPTIONS: ");
+  int ligne = LIGNE, col = VALEUR;
+  for (const std::string& g : groupes) {
+    if (col > VALEUR && col + 1 + static_cast<int>(g.size()) > SCREEN_COLS) {
+      ++ligne;
+      col = VALEUR;
+    }
+    if (col > VALEUR) ++col;
+    sendung(NOIR, ligne, col, g.c_str());
+    col += static_cast<int>(g.size());
+  }
+}
+
 }  // namespace
 
-void dessine_entete_complet(const Reglages& r) { dessine(r, lignes_completes); }
+void dessine_entete_complet(const Reglages& r) {
+  dessine(r, lignes_completes);
+  dessine_options(r);
+}
 void dessine_entete_court(const Reglages& r) { dessine(r, lignes_courtes); }
 
 }  // namespace quilbex

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/carte.h"
 #include "commands/commands.h"
 #include "commands/entete.h"
 #include "commands/manquant.h"
@@ -139,14 +140,18 @@ struct Ouverture {
   Reglages reglages;
   bool accepte;
   const Partie* partie;  // nullptr: a part the table does not hold
+  Cible cible;
+  bool reset;  // the 1200-baud reset before each run
 };
 
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
-  Ouverture o{lit_reglages(ouvre_donnees()), false, nullptr};
+  Ouverture o{lit_reglages(ouvre_donnees()), false, nullptr, {}, false};
   dessine_entete_court(o.reglages);
   if (!reglages_presents(o.reglages, false, 20, 25) || !reglages_surs(o.reglages)) return std::nullopt;
   o.partie = partie(texte_projet(o.reglages, Slot::uc));
+  o.cible = cible(o.reglages);
+  o.reset = options_reglages(o.reglages)->reset;
   sendung(ROUGE, 20, 25, INVITE);
   o.accepte = est_valide(touche_plein_ecran());
   sendung(NOIR, 20, 25, EFFACE_INVITE);
@@ -170,8 +175,11 @@ Releve releve(const Lecture& l) {
 // F2: the byte read from the chip into the fields, its screen drawn again
 // after the run. The byte taken, if any.
 std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
-  const Lecture l =
-      lit_par_avrdude(vecteur(o.reglages, mot_fusible_lu(memoire_fusible(o.partie, f.octet))), Retour::garde);
+  Cible c = o.cible;
+  const std::optional<std::string> port = port_du_run(c.port, o.reset);
+  if (!port) return std::nullopt;
+  c.port = *port;
+  const Lecture l = lit_par_avrdude(vecteur(c, mot_fusible_lu(memoire_fusible(o.partie, f.octet))), Retour::garde);
   const Releve r = releve(l);
   if (r.resultat != Resultat::lu) {
     message(ROUGE, r.resultat == Resultat::douteux ? DOUTEUSE : IMPOSSIBLE);
@@ -223,11 +231,15 @@ void ecrit_fusible(const Fusible& f) {
     avertit(*o->partie, f, octet);
   }
   if (!est_valide(touche_plein_ecran())) return;
-  const Vecteur v = vecteur(o->reglages, mot_fusible_ecrit(memoire_fusible(o->partie, f.octet), octet));
-  sendung(ROUGE, 23, 1, ligne_affichee(v).c_str());
+  Cible c = o->cible;
+  const std::string mot = mot_fusible_ecrit(memoire_fusible(o->partie, f.octet), octet);
+  sendung(ROUGE, 23, 1, ligne_affichee(vecteur(c, mot)).c_str());
   // The last chance to refuse the write.
   if (refuse_le_lancement(touche_plein_ecran())) return;
-  lance_outil(v, true);
+  const std::optional<std::string> port = port_du_run(c.port, o->reset);
+  if (!port) return;
+  c.port = *port;
+  lance_outil(vecteur(c, mot), true);
 }
 
 void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
@@ -262,14 +274,18 @@ void lirebyte() {
   const std::optional<Ouverture> o = ouvre();
   if (!o) return;
   if (o->accepte && o->partie != nullptr && o->partie->memoires == Memoires::aucune) return refuse(SANS_OCTET);
+  if (!o->accepte) return endscreen();
+  // Once, before the first read.
+  Cible c = o->cible;
+  const std::optional<std::string> port = port_du_run(c.port, o->reset);
   endscreen();
-  if (!o->accepte) return;
+  if (!port) return;
+  c.port = *port;
   std::array<Releve, fusibles.size()> releves{};
   bool un_octet = false;
   for (const Fusible& f : fusibles) {
     if (!a_l_octet(o->partie, f.octet)) continue;
-    const Lecture l =
-        lit_par_avrdude(vecteur(o->reglages, mot_fusible_lu(memoire_fusible(o->partie, f.octet))), Retour::quitte);
+    const Lecture l = lit_par_avrdude(vecteur(c, mot_fusible_lu(memoire_fusible(o->partie, f.octet))), Retour::quitte);
     releves[f.octet] = releve(l);
     un_octet = un_octet || releves[f.octet].resultat != Resultat::echec;
     if (l.arret) break;

@@ -7,10 +7,12 @@
 namespace quilbex {
 
 const char* reglage_manquant(const Reglages& r, bool avec_hex) {
-  if (id_programmateur(r).empty()) return " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
+  if (id_programmateur(r).empty()) return PAS_DE_PROGRAMMATEUR;
   const bool incomplet = texte_projet(r, Slot::port).empty() || texte_projet(r, Slot::uc).empty() ||
                          (avec_hex && texte_projet(r, Slot::hex_file).empty());
   if (incomplet) return " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
+  // Anyone in the group may have written them: none reaches avrdude.
+  if (!options_reglages(r)) return " OPTION DU PROJET INVALIDE ";
   return nullptr;
 }
 

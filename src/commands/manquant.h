@@ -6,9 +6,11 @@
 namespace quilbex {
 
 // The message that a device command shows instead of its prompt when a
-// setting it needs was not found or is empty, or nullptr. The .HEX file is
-// needed by the memory commands only.
+// setting it needs was not found or is empty, or the current project holds
+// an option that fails its rule; else nullptr. The .HEX file is needed by
+// the memory commands only.
 const char* reglage_manquant(const Reglages& r, bool avec_hex);
+inline constexpr const char* PAS_DE_PROGRAMMATEUR = " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
 // Shows that message at the prompt's place in pair 3 and waits for one key;
 // false when a setting is missing, so that the command runs nothing.
 bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/carte.h"
 #include "commands/commands.h"
 #include "commands/entete.h"
 #include "commands/manquant.h"
@@ -82,19 +83,25 @@ void commande_memoire(const CommandeMemoire& c) {
   if (c.eeprom && sans_eeprom(texte_projet(r, Slot::uc))) return refuse(20, 20, SANS_EEPROM);
   if (!dans_le_repertoire) return refuse(20, 20, HEX_HORS_REPERTOIRE);
   if (const char* refus = refus_du_fichier(c, ouvre_hex(hex))) return refuse_le_fichier(refus);
-  const Vecteur v = vecteur(r, c.mot(hex));
-  sendung(ROUGE, 1, 1, ligne_affichee(v).c_str());
+  const std::string mot = c.mot(hex);
+  Cible cible_du_run = cible(r);
+  sendung(ROUGE, 1, 1, ligne_affichee(vecteur(cible_du_run, mot)).c_str());
   sendung(ROUGE, 20, 20, TAPEZ);
   // The last chance to refuse a run.
   if (refuse_le_lancement(touche_plein_ecran())) return;
   // What may have been put at the name meanwhile.
   const Hex h = ouvre_hex(hex);
   if (const char* refus = refus_du_fichier(c, h)) return refuse_le_fichier(refus);
-  if (!c.lit) return lance_outil(v, false);
-  if (copie_numerotee(h) != 0) {
+  if (c.lit && copie_numerotee(h) != 0) {
     sendung(NOIR, LIGNE_COPIE, COLONNE_COPIE, std::string(LARGEUR_COPIE, ' ').c_str());
     return refuse(LIGNE_COPIE, COLONNE_COPIE, COPIE_IMPOSSIBLE);
   }
+  // Right before the run: a bootloader waits only a few seconds.
+  const std::optional<std::string> port = port_du_run(cible_du_run.port, options_reglages(r)->reset);
+  if (!port) return;
+  cible_du_run.port = *port;
+  const Vecteur v = vecteur(cible_du_run, mot);
+  if (!c.lit) return lance_outil(v, false);
   lit_eeprom(v, [&h](std::string_view octets) { return remplace_hex(h, octets) == 0; });
 }
 

@@ -1,18 +1,26 @@
 // Creating a named project and loading one as the current project.
 #include <string>
+#include <vector>
 
 #include "commands/commands.h"
 #include "commands/entete.h"
+#include "commands/liste.h"
 #include "commands/manquant.h"
 #include "commands/refus.h"
 #include "form/form.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
+#include "tool/ports.h"
 
 namespace quilbex {
 namespace {
 
 constexpr const char* AIDE_NOUVEAU = " <F1> SAUVEGARDE  <F8>SORTIE ";
+constexpr const char* AIDE_LISTES = " <F2> PORTS  <F3> LIRE LA PUCE ";
+constexpr const char* PORTS_PRESENTS = " PORTS PRESENTS ";
+constexpr const char* AUCUN_PORT = " AUCUN PORT SERIE USB BRANCHE ";
+constexpr const char* PORT_TROP_LONG = " NOM DE PORT TROP LONG ";
+constexpr const char* PROGRAMMATEUR_USB = " PROGRAMMATEUR USB ";
 constexpr const char* NOM_INVALIDE = " NOM DE PROJET INVALIDE ";
 constexpr const char* ECHEC_ECRITURE = " ECHEC : PROJET NON ENREGISTRE ";
 constexpr const char* AIDE_CHARGE = " <F1>=VALID ";
@@ -47,6 +55,41 @@ void dit_le_refus(int row, int col, int row_raison, const Donnees& d, int erreur
   sendung(ROUGE, row_raison, col, raison_du_refus_projet(d, erreur).c_str());
 }
 
+// The form's fields, field k holding slot k - 1 of the record.
+constexpr int CHAMP_PORT = 2, CHAMP_UC = 3, CHAMP_BAUDS = 4, CHAMP_HORLOGE = 5;
+
+void masque_projet() {
+  masque();
+  sendung(p.label_pair, p.row[6], p.label_col[6], LABEL_1200_BD);
+}
+
+// An option's field that fails its rule.
+bool option_refusee(int champ) {
+  if (champ < CHAMP_BAUDS) return false;
+  return !option_valide(fait_record(p.values), static_cast<Slot>(champ - 1));
+}
+
+// A field's value set as if typed, blank-padded, and drawn.
+void remplit(int champ, const std::string& texte) {
+  char* v = p.values + p.value_start[champ];
+  const int largeur = p.width[champ];
+  for (int i = 0; i < largeur; ++i)
+    v[i] = i < static_cast<int>(texte.size()) ? texte[static_cast<std::size_t>(i)] : ' ';
+  sendung_n(p.value_pair, p.row[champ], p.value_col[champ], v, largeur);
+}
+
+// F2: the port chosen among those plugged in goes into the PORT field.
+int choisit_port() {
+  std::vector<LigneListe> lignes;
+  for (const PortPresent& port : ports_presents())
+    if (static_cast<int>(lignes.size()) < LIGNES_LISTE - 1) lignes.push_back({port.chemin, port.usb, port.nom});
+  const char* note = lignes.empty() ? AUCUN_PORT : nullptr;
+  lignes.push_back({"usb", "", PROGRAMMATEUR_USB});
+  const int choix = choisit(PORTS_PRESENTS, lignes, note, TEXTE_SLOT, PORT_TROP_LONG);
+  if (choix >= 0) remplit(CHAMP_PORT, lignes[static_cast<std::size_t>(choix)].valeur);
+  return CHAMP_PORT;
+}
+
 void enregistre_projet() {
   const std::string nom = nom_projet(p.values);
   if (!nom_valide(nom)) return avertit(NOM_INVALIDE);
@@ -63,10 +106,17 @@ void enregistre_projet() {
 
 void nouv_projet() {
   sendung(BLEU, 23, 26, AIDE_NOUVEAU);
-  init(60, ' ');
+  sendung(BLEU, 22, 26, AIDE_LISTES);
+  init(VALEURS_PROJET, ' ');
   m1();
-  masque();
-  if (verif() == 0) enregistre_projet();
+  masque_projet();
+  int champ = 0;
+  for (;;) {
+    const int r = verif({true, false}, champ, option_refusee);
+    if (r == 0) enregistre_projet();
+    if (r == 0 || r == ABANDON) break;
+    champ = choisit_port();
+  }
   endscreen();
 }
 

@@ -155,24 +155,24 @@ std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std
   }
 }
 
-int premier_champ_invalide() {
+int premier_champ_invalide(RegleChamp refuse) {
   int courant = -1;
   for (int k = p.field_count - 1; k >= 0; --k) {
     const unsigned char premier = static_cast<unsigned char>(p.values[p.value_start[k]]);
-    const bool echoue =
-        (p.field_type[k] == 1 && premier != '0' && premier != '1') || (p.field_type[k] == 3 && premier <= 32);
+    const bool echoue = (p.field_type[k] == 1 && premier != '0' && premier != '1') ||
+                        (p.field_type[k] == 3 && premier <= 32) || (refuse != nullptr && refuse(k));
     if (echoue) courant = k;
   }
   return courant;
 }
 
-std::int32_t verif(TouchesEnPlus en_plus) {
-  int courant = 0;
+std::int32_t verif(TouchesEnPlus en_plus, int premier, RegleChamp refuse) {
+  int courant = premier;
   for (;;) {
     const int r =
         lirecla(courant, p.value_col[courant], p.value_start[courant], p.row[courant], p.value_col[courant], en_plus);
     if (r != VALIDE) return r;
-    courant = premier_champ_invalide();
+    courant = premier_champ_invalide(refuse);
     if (courant < 0) return 0;
   }
 }

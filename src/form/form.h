@@ -89,14 +89,20 @@ Effet pas_editeur(FormRecord& f, Editeur& e, Touche t, TouchesEnPlus en_plus = {
 
 std::int32_t lirecla(std::int32_t field, std::int32_t col, std::int32_t pos, std::int32_t row, std::int32_t start_col,
                      TouchesEnPlus en_plus = {});
+// A rule of the caller's own for a field, beside its type: true when the
+// field's value is refused.
+using RegleChamp = bool (*)(int champ);
 // 0 once validated, ABANDON for F8, or the result of a key `en_plus` lets
-// end editing, at once and with no field tested.
-std::int32_t verif(TouchesEnPlus en_plus = {});
+// end editing, at once and with no field tested. Editing starts on the
+// first character of field `premier`.
+std::int32_t verif(TouchesEnPlus en_plus = {}, int premier = 0, RegleChamp refuse = nullptr);
 
-// Index of the lowest-numbered field failing its type, or -1.
-int premier_champ_invalide();
+// Index of the lowest-numbered field failing its type or `refuse`, or -1.
+int premier_champ_invalide(RegleChamp refuse = nullptr);
 
 void m1();
+// Drawn over the blanks of m1's last label, in its label pair.
+inline constexpr const char* LABEL_1200_BD = " 1200 BD: ";
 void m2();
 void m3();
 void m4();

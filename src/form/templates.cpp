@@ -36,9 +36,13 @@ void modele_fusible() {
 
 }  // namespace
 
+// The options' fields may stay blank: their rules are the command's. The
+// last label holds digits that the template language reads as types, so
+// its place is held by blanks and the command draws it (LABEL_1200_BD).
 void m1() {
-  constexpr std::array<Champ, 4> champs = {{{4, 40, 14}, {6, 40, 14}, {8, 40, 14}, {10, 40, 14}}};
-  charge_modele(" PROJET : 3 .HEX   : 3 PORT   : 3 UC     : 3", champs, CYAN, BLEU);
+  constexpr std::array<Champ, 7> champs = {
+      {{4, 40, 14}, {6, 40, 14}, {8, 40, 14}, {10, 40, 14}, {14, 40, 7}, {16, 40, 8}, {18, 40, 1}}};
+  charge_modele(" PROJET : 3 .HEX   : 3 PORT   : 3 UC     : 3 BAUDS  : 0 ISP -B : 0          0", champs, CYAN, BLEU);
 }
 
 void m2() {

@@ -3,6 +3,7 @@
 // waits, and the selection menu.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "screen/touche.h"
@@ -28,6 +29,9 @@ int ligne_de_repos();
 void newscreen();
 void endscreen();
 void clrscr();
+// The screen as it stands kept while `dessus` draws on the cleared screen
+// (a list to choose from), then put back as it was, cursor included.
+void par_dessus(const std::function<void()>& dessus);
 void makepal();
 void sendung(int pair, int row, int col, const char* text);
 // At most n characters of text, fewer when it ends before.

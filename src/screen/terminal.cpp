@@ -283,6 +283,13 @@ bool en_plein_ecran() { return etat == Etat::actif; }
 
 void garde_ecran() { copie_ecran(avant_l_outil); }
 
+void par_dessus(const std::function<void()>& dessus) {
+  garde_ecran();
+  clrscr();
+  dessus();
+  rend_ecran_garde();
+}
+
 void rend_ecran_garde() {
   newscreen();
   colle_ecran(avant_l_outil);

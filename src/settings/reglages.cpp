@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 
 #include "settings/fichier_sur.h"
 #include "settings/settings.h"
@@ -24,7 +25,7 @@ void note_auteur(const struct stat& st, Auteur* auteur) {
 
 std::optional<ProjectRecord> lit_record(const Donnees& d, const std::string& nom, Auteur* auteur = nullptr) {
   struct stat st {};
-  const std::optional<std::string> contenu = lit_fichier(d.projets, nom, RECORD, &st);
+  const std::optional<std::string> contenu = lit_fichier(d.projets, nom, RECORD_OPTIONS, &st);
   if (!contenu) return std::nullopt;
   note_auteur(st, auteur);
   ProjectRecord r{};
@@ -32,7 +33,31 @@ std::optional<ProjectRecord> lit_record(const Donnees& d, const std::string& nom
   return r;
 }
 
-std::string_view octets(const ProjectRecord& r) { return {r.data(), r.size()}; }
+const char* slot_de(const ProjectRecord& r, Slot slot) { return r.data() + static_cast<int>(slot) * SLOT; }
+
+// The text of an option's slot, when nothing but NULs follows it.
+std::optional<std::string_view> texte_option(const ProjectRecord& r, Slot slot) {
+  const std::string_view octets(slot_de(r, slot), SLOT);
+  const std::size_t fin = std::min(octets.find('\0'), octets.size());
+  if (octets.find_first_not_of('\0', fin) != std::string_view::npos) return std::nullopt;
+  return octets.substr(0, fin);
+}
+
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+// Digits, at most one . between digits, not all zero.
+bool nombre_positif(std::string_view n) {
+  const std::size_t point = n.find('.');
+  const std::string_view entier = n.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : n.substr(point + 1);
+  const auto chiffres = [](std::string_view t) { return !t.empty() && std::all_of(t.begin(), t.end(), chiffre); };
+  if (!chiffres(entier) || (point != std::string_view::npos && !chiffres(fraction))) return false;
+  return n.find_first_not_of("0.") != std::string_view::npos;
+}
+
+bool finit_par(std::string_view t, std::string_view fin) {
+  return t.size() >= fin.size() && t.substr(t.size() - fin.size()) == fin;
+}
 
 // A name the load command would take: 1 to 14 printable bytes, inside the
 // directory.
@@ -70,19 +95,64 @@ std::string chemin_donnees() {
 std::string chemin_programmateur() { return std::string(DATA_DIR) + NOM_PROGRAMMATEUR; }
 std::string chemin_projets() { return std::string(DATA_DIR) + NOM_PROJETS; }
 
-void fait_slot(char* slot, const char* field) {
-  for (int i = 0; i < TEXTE_SLOT; ++i) slot[i] = static_cast<unsigned char>(field[i]) < '!' ? '\0' : field[i];
-  slot[TEXTE_SLOT] = '\0';
+void fait_slot(char* slot, const char* field, int largeur) {
+  for (int i = 0; i < SLOT; ++i) slot[i] = i < largeur && static_cast<unsigned char>(field[i]) >= '!' ? field[i] : '\0';
 }
 
 ProjectRecord fait_record(const char* values) {
   ProjectRecord r{};
-  for (int s = 0; s < 3; ++s) fait_slot(r.data() + s * SLOT, values + TEXTE_SLOT * (s + 1));
+  for (std::size_t s = 0; s < CHAMPS_PROJET.size(); ++s)
+    fait_slot(r.data() + s * SLOT, values + CHAMPS_PROJET[s].debut, CHAMPS_PROJET[s].largeur);
+  char& reset = r[static_cast<int>(Slot::reset1200) * SLOT];
+  if (reset == 'o') reset = 'O';
   return r;
 }
 
+std::string_view octets_projet(const ProjectRecord& r) {
+  const bool options = std::any_of(r.begin() + RECORD, r.end(), [](char c) { return c != '\0'; });
+  return {r.data(), static_cast<std::size_t>(options ? RECORD_OPTIONS : RECORD)};
+}
+
+bool bauds_valides(std::string_view texte) {
+  constexpr std::array<std::string_view, 18> debits = {"300",    "600",    "1200",   "2400",   "4800",    "9600",
+                                                       "14400",  "19200",  "38400",  "57600",  "115200",  "230400",
+                                                       "250000", "460800", "500000", "921600", "1000000", "2000000"};
+  return texte.empty() || std::find(debits.begin(), debits.end(), texte) != debits.end();
+}
+
+bool horloge_valide(std::string_view texte) {
+  if (texte.empty()) return true;
+  for (std::string_view unite : {"kHz", "MHz", "Hz"})
+    if (finit_par(texte, unite)) return nombre_positif(texte.substr(0, texte.size() - unite.size()));
+  return nombre_positif(texte);
+}
+
+bool reset_valide(std::string_view texte) { return texte.empty() || texte == "O" || texte == "o"; }
+
+bool option_valide(const ProjectRecord& r, Slot option) {
+  const std::optional<std::string_view> texte = texte_option(r, option);
+  if (!texte) return false;
+  switch (option) {
+    case Slot::baud:
+      return bauds_valides(*texte);
+    case Slot::bitclock:
+      return horloge_valide(*texte);
+    case Slot::reset1200:
+      return reset_valide(*texte);
+    default:
+      return true;
+  }
+}
+
+std::optional<OptionsProjet> options_projet(const ProjectRecord& r) {
+  for (Slot o : OPTIONS)
+    if (!option_valide(r, o)) return std::nullopt;
+  return OptionsProjet{texte_slot(r, Slot::baud), texte_slot(r, Slot::bitclock),
+                       !texte_slot(r, Slot::reset1200).empty()};
+}
+
 std::string texte_slot(const ProjectRecord& record, Slot slot) {
-  return texte_imprimable(record.data() + static_cast<int>(slot) * SLOT, TEXTE_SLOT);
+  return texte_imprimable(slot_de(record, slot), TEXTE_SLOT);
 }
 
 std::string nom_projet(const char* field) {
@@ -135,13 +205,13 @@ std::optional<Etranger> reglage_etranger(const Reglages& r) {
 Copie cpfich(const Donnees& d, const std::string& nom, int* erreur) {
   const std::optional<ProjectRecord> r = lit_record(d, nom);
   if (!r) return Copie::source_illisible;
-  const int refus = remplace_fichier(d.projets, NOM_COURANT, octets(*r));
+  const int refus = remplace_fichier(d.projets, NOM_COURANT, octets_projet(*r));
   if (erreur != nullptr) *erreur = refus;
   return refus == 0 ? Copie::faite : Copie::echec_ecriture;
 }
 
 int ecrit_projet(const Donnees& d, const std::string& nom, const ProjectRecord& record) {
-  return remplace_fichier(d.projets, nom, octets(record));
+  return remplace_fichier(d.projets, nom, octets_projet(record));
 }
 
 int ecrit_programmateur(const Donnees& d, std::string_view id) {
@@ -160,6 +230,10 @@ std::string id_programmateur(const Reglages& r) { return r.programmateur.value_o
 
 std::string texte_projet(const Reglages& r, Slot slot) {
   return r.projet ? texte_slot(*r.projet, slot) : std::string();
+}
+
+std::optional<OptionsProjet> options_reglages(const Reglages& r) {
+  return r.projet ? options_projet(*r.projet) : OptionsProjet{};
 }
 
 }  // namespace quilbex

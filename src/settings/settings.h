@@ -1,5 +1,5 @@
 // Stored settings: the programmer file and the 45-byte project record in the
-// current and named project files.
+// current and named project files, with the options' slots after it.
 #pragma once
 
 #include <sys/types.h>
@@ -35,23 +35,60 @@ std::string chemin_projets();        // DATA_DIR projet
 inline constexpr int SLOT = 15;
 inline constexpr int TEXTE_SLOT = 14;
 inline constexpr int RECORD = 3 * SLOT;
+// The record and the three options' slots that follow it in the same file,
+// stored only when one of them is set.
+inline constexpr int RECORD_OPTIONS = 6 * SLOT;
 inline constexpr int ID_MAX = 13;
 
-enum class Slot { hex_file = 0, port = 1, uc = 2 };
+enum class Slot { hex_file = 0, port = 1, uc = 2, baud = 3, bitclock = 4, reset1200 = 5 };
 
-using ProjectRecord = std::array<char, RECORD>;
+// The record and its options' slots, NUL where the file stops.
+using ProjectRecord = std::array<char, RECORD_OPTIONS>;
 
-// A slot made from a 14-character form field: every blank (any byte below
-// '!') becomes NUL, and byte 14 is always NUL.
-void fait_slot(char* slot, const char* field);
-// The record that the new-project form holds at values 14, 28 and 42.
+// A slot made from a form field of `largeur` characters (at most 14): every
+// blank (any byte below '!') becomes NUL, and so does every byte after the
+// field's.
+void fait_slot(char* slot, const char* field, int largeur = TEXTE_SLOT);
+// Where the new-project form holds each value, and how wide it is.
+struct ChampProjet {
+  int debut;
+  int largeur;
+};
+inline constexpr ChampProjet CHAMP_NOM = {0, 14};
+inline constexpr std::array<ChampProjet, 6> CHAMPS_PROJET = {{{14, 14}, {28, 14}, {42, 14}, {56, 7}, {63, 8}, {71, 1}}};
+inline constexpr int VALEURS_PROJET = 72;
+// The record that the new-project form holds, each slot from its field.
 ProjectRecord fait_record(const char* values);
+// The bytes a file holds for it: 45, or 90 when an option is set.
+std::string_view octets_projet(const ProjectRecord& r);
+
+// The options a project may hold, each checked by its rule. The text of a
+// slot before its first NUL is what is checked, and any byte after that NUL
+// but a NUL is refused: the form's text up to its first blank, nothing
+// after it.
+inline constexpr std::array<Slot, 3> OPTIONS = {Slot::baud, Slot::bitclock, Slot::reset1200};
+// BAUDS: blank, or one of the usual rates.
+bool bauds_valides(std::string_view texte);
+// ISP -B: blank, or a number above 0 (digits, at most one . between
+// digits), then nothing, Hz, kHz or MHz.
+bool horloge_valide(std::string_view texte);
+// 1200 BD: blank, or O (o in the form).
+bool reset_valide(std::string_view texte);
+bool option_valide(const ProjectRecord& r, Slot option);
 // The bytes a stored text may hold: no blank, no control byte.
 inline bool imprimable(char c) { return c >= '!' && c <= '~'; }
 // The bytes of a slot before its first byte outside '!'..'~', never more
 // than 14: a hand-edited control byte can neither reach the terminal nor
 // make the line shown before a run differ from the vector that runs.
 std::string texte_slot(const ProjectRecord& record, Slot slot);
+// The options of a current project that holds only valid ones, as avrdude
+// takes them (-b 57600 -B 10), and nothing when one of them fails its rule.
+struct OptionsProjet {
+  std::string bauds;
+  std::string horloge;
+  bool reset = false;
+};
+std::optional<OptionsProjet> options_projet(const ProjectRecord& r);
 
 // The project name typed in a 14-character field, by the slot rule.
 std::string nom_projet(const char* field);
@@ -124,5 +161,7 @@ std::optional<Etranger> reglage_etranger(const Reglages& r);
 // when the file was not found.
 std::string id_programmateur(const Reglages& r);
 std::string texte_projet(const Reglages& r, Slot slot);
+// The current project's options; a missing project has none.
+std::optional<OptionsProjet> options_reglages(const Reglages& r);
 
 }  // namespace quilbex

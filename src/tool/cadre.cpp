@@ -1,6 +1,7 @@
 #include "tool/cadre.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace quilbex {
 namespace {
@@ -20,8 +21,9 @@ Fin execute(const Vecteur& v, bool efface, Capture* capture) {
   const std::string ligne = "$ " + ligne_shell(v) + "\n";
   std::fputs(ligne.c_str(), stdout);
   std::fflush(stdout);
-  std::array<const char*, 10> argv{};
-  for (std::size_t i = 0; i < v.size(); ++i) argv[i] = v[i].c_str();
+  std::vector<const char*> argv;
+  for (const std::string& mot : v) argv.push_back(mot.c_str());
+  argv.push_back(nullptr);
   if (capture != nullptr && capture->garde == 0) capture->garde = SORTIE_GARDEE;
   return lance(argv.data(), capture);
 }

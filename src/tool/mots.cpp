@@ -31,17 +31,21 @@ std::string mot_shell(std::string_view mot) {
 
 }  // namespace
 
-Vecteur vecteur(const Reglages& r, std::string_view operation) {
-  return {"avrdude",
-          "-c",
-          id_programmateur(r),
-          "-P",
-          texte_projet(r, Slot::port),
-          "-p",
-          texte_projet(r, Slot::uc),
-          "-U",
-          std::string(operation)};
+Cible cible(const Reglages& r) {
+  const OptionsProjet options = options_reglages(r).value_or(OptionsProjet{});
+  return {id_programmateur(r), texte_projet(r, Slot::port), texte_projet(r, Slot::uc), options.bauds, options.horloge};
 }
+
+Vecteur vecteur(const Cible& c, std::string_view operation) {
+  Vecteur v = {"avrdude", "-c", c.programmateur, "-P", c.port, "-p", c.uc};
+  if (!c.bauds.empty()) v.insert(v.end(), {"-b", c.bauds});
+  if (!c.horloge.empty()) v.insert(v.end(), {"-B", c.horloge});
+  if (c.force) v.emplace_back("-F");
+  v.insert(v.end(), {"-U", std::string(operation)});
+  return v;
+}
+
+Vecteur vecteur(const Reglages& r, std::string_view operation) { return vecteur(cible(r), operation); }
 
 std::string mot_memoire(std::string_view operation, std::string_view fichier) {
   std::string mot = std::string(operation) + std::string(fichier);

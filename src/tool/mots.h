@@ -2,17 +2,30 @@
 // them, and the words of each operation.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/settings.h"
 
 namespace quilbex {
 
-// avrdude -c id -P port -p uc -U word: each stored setting is one argument.
-using Vecteur = std::array<std::string, 9>;
+// avrdude -c id -P port -p uc [-b bauds] [-B clock] [-F] -U word: each
+// stored setting is one argument.
+using Vecteur = std::vector<std::string>;
 
+// What a run reaches and how.
+struct Cible {
+  std::string programmateur;
+  std::string port;
+  std::string uc;
+  std::string bauds;    // -b, when not empty
+  std::string horloge;  // -B, when not empty
+  bool force = false;   // -F: a part that may not be the chip's, for a read that only reads
+};
+// The settings' target, with the project's options when they are all valid.
+Cible cible(const Reglages& reglages);
+Vecteur vecteur(const Cible& cible, std::string_view operation);
 Vecteur vecteur(const Reglages& reglages, std::string_view operation);
 // A memory operation on a file that avrdude reads: flash:w:prog.hex. A name
 // that holds a colon is followed by the format avrdude would take anyway

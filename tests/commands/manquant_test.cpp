@@ -6,14 +6,15 @@
 using namespace quilbex;
 
 TEST(MissingSetting, NotFoundOrEmptyNamesTheEntryThatSetsIt) {
-  const auto projet = [](const char* hex, const char* port, const char* uc) {
-    const std::string bytes = harness::record(hex, port, uc);
-    ProjectRecord r;
+  const auto projet = [](const char* hex, const char* port, const char* uc, const std::string& options = "") {
+    const std::string bytes = harness::record(hex, port, uc) + options;
+    ProjectRecord r{};
     std::copy(bytes.begin(), bytes.end(), r.begin());
     return std::optional<ProjectRecord>(r);
   };
   const char* prog = " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ";
   const char* proj = " PAS DE PROJET CHARGE : MENU CHARGE  PRJ ";
+  const char* option = " OPTION DU PROJET INVALIDE ";
   struct Case {
     Reglages r;
     const char* memoire;
@@ -28,6 +29,9 @@ TEST(MissingSetting, NotFoundOrEmptyNamesTheEntryThatSetsIt) {
       {{std::string("dapa"), projet("a.hex", "", "m8"), {}, {}}, proj, proj},
       {{std::string("dapa"), projet("a.hex", "usb", ""), {}, {}}, proj, proj},
       {{std::string("dapa"), projet("a.hex", "usb", "m8"), {}, {}}, nullptr, nullptr},
+      {{std::string("dapa"), projet("a.hex", "usb", "m8", "57600"), {}, {}}, nullptr, nullptr},
+      {{std::string("dapa"), projet("a.hex", "usb", "m8", "57601"), {}, {}}, option, option},
+      {{std::string("dapa"), projet("a.hex", "", "m8", "57601"), {}, {}}, proj, proj},
   };
   for (const Case& c : cases) {
     const auto same = [](const char* a, const char* b) { return a == b || (a && b && std::string(a) == b); };

@@ -12,13 +12,24 @@ namespace {
 
 const std::string kOld = record("old.hex", "olderport", "m16");
 
-Grid new_project_form() {
+struct Field {
+  int row;
+  const char* label;
+  int width;
+};
+const Field kFields[] = {{4, " PROJET : ", 14}, {6, " .HEX   : ", 14}, {8, " PORT   : ", 14}, {10, " UC     : ", 14},
+                         {14, " BAUDS  : ", 7}, {16, " ISP -B : ", 8}, {18, " 1200 BD: ", 1}};
+
+// The form over the main menu, with what its fields hold.
+Grid new_project_form(const std::vector<std::string>& values = {}) {
   Grid g = main_screen(1);
   g.put(23, 26, " <F1> SAUVEGARDE  <F8>SORTIE ", '1');
-  const char* labels[] = {" PROJET : ", " .HEX   : ", " PORT   : ", " UC     : "};
-  for (int k = 0; k < 4; ++k) {
-    g.put(4 + 2 * k, 40, labels[k], '1');
-    g.put(4 + 2 * k, 50, std::string(14, ' '), '4');
+  g.put(22, 26, " <F2> PORTS  <F3> LIRE LA PUCE ", '1');
+  for (std::size_t k = 0; k < std::size(kFields); ++k) {
+    const Field& f = kFields[k];
+    g.put(f.row, 40, f.label, '1');
+    const std::string v = k < values.size() ? values[k] : "";
+    g.put(f.row, 50, (v + std::string(f.width, ' ')).substr(0, f.width), '4');
   }
   return g;
 }

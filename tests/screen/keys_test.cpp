@@ -51,15 +51,14 @@ TEST(EditingKeys, EnterAndTabGoOnAsDown) {
   Terminal t(box);
   choose(t, 1);
   ASSERT_TRUE(t.wait_text(4, 40, " PROJET : "));
-  const std::pair<const char*, int> steps[] = {{"p", 6}, {"p.hex", 8}, {"usb", 10}};
+  const std::pair<const char*, int> steps[] = {{"p", 6}, {"p.hex", 8}, {"usb", 10}, {"m8", 14}, {"", 16}, {"", 18}};
   for (const auto& step : steps) {
     const char* text = step.first;
     const int row = step.second;
-    t.type(text);
-    t.type(row == 8 ? "\t" : "\r");
+    t.type(std::string(text) + (row == 8 ? "\t" : "\r"));
     EXPECT_TRUE(t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == 50; })) << t.dump();
   }
-  t.type("m8\r");  // on the last field: validated, as Down does
+  t.type("\r");  // on the last field: validated, as Down does
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_EQ(box.read(box.data() + "projet/p"), record("p.hex", "usb", "m8"));
 }

@@ -86,7 +86,8 @@ TEST(Slot, ReadingNeverTakesMoreThanFourteenBytes) {
 }
 
 TEST(Slot, RecordFromTheNewProjectForm) {
-  const std::string values = std::string("proj1         ") + "a.hex         " + "usb           " + "m8            ";
+  const std::string values =
+      std::string("proj1         ") + "a.hex         " + "usb           " + "m8            " + std::string(16, ' ');
   const ProjectRecord r = fait_record(values.c_str());
   EXPECT_EQ(texte_slot(r, Slot::hex_file), "a.hex");
   EXPECT_EQ(texte_slot(r, Slot::port), "usb");
@@ -94,6 +95,7 @@ TEST(Slot, RecordFromTheNewProjectForm) {
   EXPECT_EQ(r[14], '\0');
   EXPECT_EQ(r[29], '\0');
   EXPECT_EQ(r[44], '\0');
+  EXPECT_EQ(octets_projet(r), std::string_view(r.data(), RECORD)) << "no option: the 45 bytes alone";
 }
 
 TEST(ProjectName, ThoseThatWouldLeaveTheDirectoryAreRefused) {
@@ -213,10 +215,11 @@ TEST_F(SettingsFiles, CopyThatCannotWriteTheCurrentProjectSaysSo) {
 }
 
 TEST_F(SettingsFiles, WritersReplaceTheWholeFileAndLeaveNothingBeside) {
-  ProjectRecord r = fait_record((std::string(14, 'n') + "a.hex         usb           m8            ").c_str());
+  ProjectRecord r =
+      fait_record((std::string(14, 'n') + "a.hex         usb           m8            " + std::string(16, ' ')).c_str());
   put(named("p"), std::string(60, 'o'));
   ASSERT_EQ(ecrit_projet(ouvre_donnees(), "p", r), 0);
-  EXPECT_EQ(get(named("p")), std::string(r.data(), r.size()));
+  EXPECT_EQ(get(named("p")), std::string(r.data(), RECORD));
 
   ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "pony-stk200"), 0);
   ASSERT_EQ(ecrit_programmateur(ouvre_donnees(), "dapa"), 0);
@@ -364,4 +367,121 @@ TEST_F(SettingsFiles, TheProjectListKeepsTheFirstNamesInByteOrderAndCountsThemAl
   ASSERT_EQ(l.gardes, PROJETS_GARDES);
   for (int i = 0; i < PROJETS_GARDES; ++i)
     EXPECT_EQ(l.noms[static_cast<std::size_t>(i)], "n" + std::to_string(100 + i));
+}
+
+namespace {
+
+// The new-project form's values with the three options typed in their fields.
+std::string form_values(const std::string& bauds, const std::string& horloge, const std::string& reset) {
+  const auto field = [](const std::string& s, std::size_t width) {
+    return (s + std::string(width, ' ')).substr(0, width);
+  };
+  return field("p", 14) + field("a.hex", 14) + field("usb", 14) + field("m8", 14) + field(bauds, 7) +
+         field(horloge, 8) + field(reset, 1);
+}
+
+}  // namespace
+
+TEST(ProjectOptions, EachFieldIsCheckedByItsRuleUpToItsFirstBlank) {
+  struct Case {
+    Slot option;
+    const char* typed;
+    bool accepted;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {Slot::baud, "", true}, {Slot::baud, "300", true}, {Slot::baud, "57600", true}, {Slot::baud, "115200", true},
+      {Slot::baud, "250000", true}, {Slot::baud, "2000000", true},
+      {Slot::baud, "57601", false}, {Slot::baud, "0", false}, {Slot::baud, "057600", false},
+      {Slot::baud, "5760 0", false}, {Slot::baud, " 57600", false}, {Slot::baud, "57600 x", false},
+      {Slot::baud, "fast", false},
+      {Slot::bitclock, "", true}, {Slot::bitclock, "10", true}, {Slot::bitclock, "0.5", true},
+      {Slot::bitclock, "125kHz", true}, {Slot::bitclock, "1MHz", true}, {Slot::bitclock, "100Hz", true},
+      {Slot::bitclock, "1.5MHz", true}, {Slot::bitclock, "007", true},
+      {Slot::bitclock, "0", false}, {Slot::bitclock, "0.0", false}, {Slot::bitclock, "0Hz", false},
+      {Slot::bitclock, "1.", false}, {Slot::bitclock, ".5", false}, {Slot::bitclock, "1.2.3", false},
+      {Slot::bitclock, "10khz", false}, {Slot::bitclock, "10KHz", false}, {Slot::bitclock, "10 kHz", false},
+      {Slot::bitclock, "kHz", false}, {Slot::bitclock, "1e3", false}, {Slot::bitclock, "-1", false},
+      {Slot::bitclock, "10kHzHz", false},
+      {Slot::reset1200, "", true}, {Slot::reset1200, "O", true}, {Slot::reset1200, "o", true},
+      {Slot::reset1200, "x", false}, {Slot::reset1200, "0", false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in option " + std::to_string(static_cast<int>(c.option)));
+    const std::string values =
+        form_values(c.option == Slot::baud ? c.typed : "", c.option == Slot::bitclock ? c.typed : "",
+                    c.option == Slot::reset1200 ? c.typed : "");
+    const ProjectRecord r = fait_record(values.c_str());
+    EXPECT_EQ(option_valide(r, c.option), c.accepted);
+    EXPECT_EQ(options_projet(r).has_value(), c.accepted);
+  }
+}
+
+TEST(ProjectOptions, StoredAfterTheRecordOnlyWhenOneIsSet) {
+  const ProjectRecord r = fait_record(form_values("57600", "125kHz", "o").c_str());
+  const std::string_view stored = octets_projet(r);
+  ASSERT_EQ(stored.size(), 90u);
+  EXPECT_EQ(stored.substr(45), std::string("57600") + std::string(10, '\0') + "125kHz" + std::string(9, '\0') + "O" +
+                                   std::string(14, '\0'))
+      << "o stored as O";
+  const std::optional<OptionsProjet> o = options_projet(r);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->bauds, "57600");
+  EXPECT_EQ(o->horloge, "125kHz");
+  EXPECT_TRUE(o->reset);
+  EXPECT_EQ(octets_projet(fait_record(form_values("", "", "O").c_str())).size(), 90u);
+  EXPECT_EQ(octets_projet(fait_record(form_values("", "", "").c_str())).size(), 45u);
+}
+
+TEST(ProjectOptions, ATamperedSlotIsRefusedWhateverFollowsItsText) {
+  struct Case {
+    Slot option;
+    std::string slot;  // its 15 bytes
+    bool accepted;
+  };
+  const auto slot = [](const std::string& s) { return (s + std::string(15, '\0')).substr(0, 15); };
+  const Case cases[] = {
+      {Slot::baud, slot("57600"), true},
+      {Slot::baud, slot(std::string("57600\0x", 7)), false},
+      {Slot::baud, slot("57600\x01"), false},
+      {Slot::baud, slot("57600 "), false},
+      {Slot::baud, std::string(14, '\0') + "1", false},
+      {Slot::bitclock, slot("10;rm"), false},
+      {Slot::bitclock, slot("-U"), false},
+      {Slot::reset1200, slot("O"), true},
+      {Slot::reset1200, slot("OO"), false},
+      {Slot::reset1200, slot("\x1b"), false},
+  };
+  for (const Case& c : cases) {
+    ProjectRecord r{};
+    std::copy(c.slot.begin(), c.slot.end(), r.begin() + static_cast<int>(c.option) * SLOT);
+    EXPECT_EQ(option_valide(r, c.option), c.accepted) << c.slot;
+  }
+}
+
+TEST_F(SettingsFiles, AProjectFileIsReadForNinetyBytesAndCopiedAsItIs) {
+  const std::string base = harness::record("h.hex", "usb", "m8");
+  const std::string options = std::string("57600") + std::string(10, '\0') + "10" + std::string(13, '\0');
+  struct Case {
+    std::string saved;
+    std::string copied;
+    const char* bauds;
+  };
+  const Case cases[] = {
+      {base, base, ""},
+      {base + std::string(45, '\0'), base, ""},
+      {base + options, base + options + std::string(15, '\0'), "57600"},
+      {base + options + std::string(15, '\0') + "ignored", base + options + std::string(15, '\0'), "57600"},
+      {base + "57600", base + "57600" + std::string(40, '\0'), "57600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved.size());
+    put(named("p"), c.saved);
+    ASSERT_EQ(cpfich(ouvre_donnees(), "p"), Copie::faite);
+    EXPECT_EQ(get(courant()), c.copied);
+    const ProjectRecord r = lit_projet(ouvre_donnees()).value();
+    EXPECT_EQ(texte_slot(r, Slot::uc), "m8");
+    EXPECT_EQ(texte_slot(r, Slot::baud), c.bauds);
+  }
 }

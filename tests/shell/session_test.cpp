@@ -27,7 +27,7 @@ TEST(Session, FromProgrammerChoiceToFusesReadBack) {
   t.type("/dev/ttyUSB0");
   t.key("kcud1");
   t.type("m328p");
-  t.key("kcud1");
+  t.key("kcud1", 4);  // past the options, left blank: Down on the last field validates
 
   choose(t, 2);  // load it
   ASSERT_TRUE(t.wait_text(6, 20, " PROJET : "));

@@ -7,7 +7,8 @@ using namespace quilbex;
 TEST(ToolVector, EachOperationAsTheWordsThatRunAndTheLinesShown) {
   Reglages r;
   r.programmateur = std::string("dapa");
-  r.projet = fait_record((std::string(14, 'p') + "prog.hex      /dev/ttyS0    m8            ").c_str());
+  r.projet =
+      fait_record((std::string(14, 'p') + "prog.hex      /dev/ttyS0    m8            " + std::string(16, ' ')).c_str());
   struct Case {
     std::string operation;
     Vecteur words;
@@ -42,6 +43,33 @@ TEST(ToolVector, EachOperationAsTheWordsThatRunAndTheLinesShown) {
     EXPECT_EQ(v, c.words);
     EXPECT_EQ(ligne_affichee(v), c.line);
     EXPECT_EQ(ligne_shell(v), c.shell);
+  }
+}
+
+TEST(ToolVector, TheProjectsOptionsAfterThePartAndTheReadsForceBeforeTheWord) {
+  struct Case {
+    const char* options;  // the form's BAUDS, ISP -B and 1200 BD fields
+    bool force;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"57600                 ", false, "avrdude -c dapa -P usb -p m8 -b 57600 -U flash:w:x.hex"},
+      {"       125kHz  O", false, "avrdude -c dapa -P usb -p m8 -B 125kHz -U flash:w:x.hex"},
+      {"115200 0.5     ", false, "avrdude -c dapa -P usb -p m8 -b 115200 -B 0.5 -U flash:w:x.hex"},
+      {"57601  10      ", false, "avrdude -c dapa -P usb -p m8 -U flash:w:x.hex"},
+      {"               ", true, "avrdude -c dapa -P usb -p m8 -F -U flash:w:x.hex"},
+      {"57600  10      ", true, "avrdude -c dapa -P usb -p m8 -b 57600 -B 10 -F -U flash:w:x.hex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Reglages r;
+    r.programmateur = std::string("dapa");
+    r.projet = fait_record(
+        (std::string(14, 'p') + "x.hex         usb           m8            " + c.options + std::string(16, ' '))
+            .c_str());
+    Cible cible_du_run = cible(r);
+    cible_du_run.force = c.force;
+    EXPECT_EQ(ligne_affichee(vecteur(cible_du_run, "flash:w:x.hex")), c.line);
   }
 }
 
