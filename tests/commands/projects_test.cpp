@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 #include "harness/quilbex.h"
 
 using namespace harness;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,6 +59,10 @@ void create(Terminal& t, const std::string& name, const std::string& hex, const 
   }
   t.type(uc);
   t.key("kf1");
+}
+
+bool cursor_at(Terminal& t, int row, int col) {
+  return t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; });
 }
 
 void load(Terminal& t, const std::string& name, const std::string& listed = "AUCUN") {
@@ -300,4 +306,105 @@ TEST_F(Projects, AProjetThatIsALinkListsNothing) {
     for (const auto& e : fs::directory_iterator(outside)) names.push_back(e.path().filename());
     return names;
   }());
+}
+
+namespace {
+
+// A list over the cleared screen: its title, one row per entry across
+// columns 4 to 78, the one at `highlighted` in pair 3.
+Grid list_screen(const std::string& title, const std::vector<std::array<std::string, 3>>& rows, int highlighted) {
+  Grid g = Grid::blank('2');
+  g.put(2, 24, title, '4');
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string row(75, ' ');
+    row.replace(0, rows[i][0].size(), rows[i][0]);
+    row.replace(16, rows[i][1].size(), rows[i][1]);
+    row.replace(27, rows[i][2].size(), rows[i][2]);
+    g.put(4 + static_cast<int>(i), 4, row.substr(0, 75), static_cast<int>(i) == highlighted ? '3' : '4');
+  }
+  return g;
+}
+
+// A USB serial port as the kernel shows it: its device node (a plain file
+// here), its tty in sysfs under the interface of a USB device.
+void plug(const Sandbox& box, const std::string& tty, const std::string& vid, const std::string& pid,
+          const std::string& product) {
+  const std::string w = box.work();
+  fs::create_directories(w + "/dev");
+  box.write(w + "/dev/" + tty, "");
+  if (vid.empty()) return;
+  const std::string device = w + "/sys/devices/pci0000:00/usb1/1-" + tty;
+  fs::create_directories(device + "/1-1:1.0/tty/" + tty);
+  box.write(device + "/idVendor", vid + "\n");
+  box.write(device + "/idProduct", pid + "\n");
+  box.write(device + "/product", product + "\n");
+  fs::create_directories(w + "/sys/class/tty/" + tty);
+  fs::create_symlink(device + "/1-1:1.0", w + "/sys/class/tty/" + tty + "/device");
+}
+
+}  // namespace
+
+TEST_F(Projects, F2ListsThePortsPluggedInAndEnterPutsOneInThePortField) {
+  box.write(box.work() + "/boards.txt", "leonardo.name=Arduino Leonardo\nleonardo.vid.1=0x2341\nleonardo.pid.1=0x8036\n");
+  plug(box, "ttyUSB0", "1a86", "7523", "USB2.0-Serial \x1b[2J with a very long name that goes past the last column");
+  plug(box, "ttyACM0", "2341", "8036", "Leonardo");
+  plug(box, "ttyS0", "", "", "");
+  plug(box, "ttyUSB1234567", "", "", "");
+  Terminal t(box);
+  choose(t, 1);
+  ASSERT_TRUE(t.screen_is(new_project_form()));
+  t.type("p");
+  t.key("kf2");
+  const std::vector<std::array<std::string, 3>> rows = {
+      {"dev/ttyACM0", "2341:8036", "Arduino Leonardo"},
+      {"dev/ttyUSB0", "1a86:7523", "USB2.0-Serial ?[2J with a very long name that go"},
+      {"dev/ttyUSB1234567", "", ""},
+      {"usb", "", " PROGRAMMATEUR USB "}};
+  ASSERT_TRUE(t.screen_is(list_screen(" PORTS PRESENTS ", rows, 0)));
+  t.key("kcud1", 2);
+  t.key("enter");
+  Grid refused = list_screen(" PORTS PRESENTS ", rows, 2);
+  refused.put(20, 25, " NOM DE PORT TROP LONG ", '3');
+  ASSERT_TRUE(t.screen_is(refused));
+  t.key("kcuu1");
+  t.key("enter");
+  ASSERT_TRUE(t.screen_is(new_project_form({"p", "", "dev/ttyUSB0"})));
+  EXPECT_TRUE(cursor_at(t, 8, 50));
+
+  for (const char* leave : {"kf8", "escape"}) {
+    SCOPED_TRACE(leave);
+    t.key("kf2");
+    ASSERT_TRUE(t.screen_is(list_screen(" PORTS PRESENTS ", rows, 0)));
+    t.key("kcud1");
+    if (std::string(leave) == "escape")
+      t.send("\x1b");
+    else
+      t.key(leave);
+    ASSERT_TRUE(t.screen_is(new_project_form({"p", "", "dev/ttyUSB0"})));
+    EXPECT_TRUE(cursor_at(t, 8, 50));
+  }
+}
+
+TEST_F(Projects, F2WithNoSerialPortOffersTheUsbProgrammersAlone) {
+  Terminal t(box);
+  choose(t, 1);
+  ASSERT_TRUE(t.screen_is(new_project_form()));
+  t.key("kcud1", 2);
+  t.type("/dev/ttyS0");
+  t.key("kcud1");
+  t.type("m8");
+  t.key("kf2");
+  Grid g = list_screen(" PORTS PRESENTS ", {{"usb", "", " PROGRAMMATEUR USB "}}, 0);
+  g.put(20, 25, " AUCUN PORT SERIE USB BRANCHE ", '3');
+  ASSERT_TRUE(t.screen_is(g));
+  t.key("enter");
+  ASSERT_TRUE(t.screen_is(new_project_form({"", "", "usb", "m8"})));
+  EXPECT_TRUE(cursor_at(t, 8, 50));
+  t.key("kcuu1", 2);
+  t.type("p");
+  t.key("kcud1");
+  t.type("x.hex");
+  t.key("kf1");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+  EXPECT_EQ(box.read(named("p")), record("x.hex", "usb", "m8"));
 }
