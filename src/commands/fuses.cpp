@@ -120,20 +120,11 @@ void pose_bits(int octet) {
   masque();
 }
 
-// The byte a read wrote on standard output, as avrdude writes it with :h
-// (0x62), blanks and line ends after it; none after a failed run.
+// The byte a read wrote on standard output.
 std::optional<int> octet_lu(const Lecture& l) {
-  if (!l.reussie || l.octets > l.sortie.size()) return std::nullopt;
-  std::string_view s = l.sortie;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-    s.remove_suffix(1);
-  if (s.size() < 3 || s.size() > 4 || s.substr(0, 2) != "0x") return std::nullopt;
-  int octet = 0;
-  for (char c : s.substr(2)) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    octet = octet * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
-  }
-  return octet;
+  const std::optional<std::vector<int>> octets = octets_lus(l, 1);
+  if (!octets) return std::nullopt;
+  return octets->front();
 }
 
 struct Ouverture {

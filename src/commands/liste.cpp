@@ -14,8 +14,8 @@ void dessine_ligne(const LigneListe& l, int i, bool en_avant) {
   std::string texte(FIN - DEBUT, ' ');
   const auto pose = [&](std::size_t col, const std::string& t) { texte.replace(col - DEBUT, t.size(), t); };
   pose(4, l.valeur);
-  pose(20, l.usb);
-  pose(31, l.nom);
+  pose(20, l.au_20);
+  pose(31, l.au_31);
   texte.resize(FIN - DEBUT);
   sendung(en_avant ? ROUGE : CYAN, PREMIERE + i, DEBUT, texte.c_str());
 }
@@ -39,7 +39,7 @@ int choisit(const std::string& titre, const std::vector<LigneListe>& lignes, con
           choisi = choix;
           return;
         }
-        sendung(ROUGE, 20, 25, trop_long);
+        if (trop_long != nullptr) sendung(ROUGE, 20, 25, trop_long);
       }
       const int suivant = std::clamp(choix + (t.action == Action::bas) - (t.action == Action::haut), 0, n - 1);
       if (suivant == choix) continue;

@@ -1,6 +1,9 @@
 #include "commands/passage.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace quilbex {
 namespace {
@@ -54,6 +57,28 @@ void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octe
         return dit;
       },
       Retour::quitte);
+}
+
+std::optional<std::vector<int>> octets_lus(const Lecture& l, std::size_t n) {
+  if (!l.reussie || l.octets > l.sortie.size()) return std::nullopt;
+  std::string_view s = l.sortie;
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    s.remove_suffix(1);
+  std::vector<int> octets;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t fin = i + 1 < n ? s.find(',') : s.size();
+    if (fin == std::string_view::npos) return std::nullopt;
+    const std::string_view mot = s.substr(0, fin);
+    if (mot.size() < 3 || mot.size() > 4 || mot.substr(0, 2) != "0x") return std::nullopt;
+    int octet = 0;
+    for (char c : mot.substr(2)) {
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+      octet = octet * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    octets.push_back(octet);
+    s.remove_prefix(std::min(fin + 1, s.size()));
+  }
+  return octets;
 }
 
 }  // namespace quilbex

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/relais.h"
 #include "tool/tool.h"
@@ -34,5 +36,10 @@ Lecture lit_par_avrdude(const Vecteur& v, Retour retour);
 // " RIEN N'EST ECRIT ". The screen is left after it.
 inline constexpr std::size_t EEPROM_MAX = 64 * 1024;  // more than any AVR's EEPROM
 void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octets)>& ecrit);
+
+// The `n` bytes a read wrote on standard output, as avrdude writes them
+// with :h (0x62, or 0x1e,0x95,0xf), blanks and line ends after them; none
+// after a failed run or an output cut short.
+std::optional<std::vector<int>> octets_lus(const Lecture& l, std::size_t n);
 
 }  // namespace quilbex

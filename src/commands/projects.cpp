@@ -1,13 +1,20 @@
 // Creating a named project and loading one as the current project.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "commands/carte.h"
 #include "commands/commands.h"
 #include "commands/entete.h"
 #include "commands/liste.h"
 #include "commands/manquant.h"
+#include "commands/passage.h"
 #include "commands/refus.h"
 #include "form/form.h"
+#include "parts/parts.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
 #include "tool/ports.h"
@@ -21,6 +28,17 @@ constexpr const char* PORTS_PRESENTS = " PORTS PRESENTS ";
 constexpr const char* AUCUN_PORT = " AUCUN PORT SERIE USB BRANCHE ";
 constexpr const char* PORT_TROP_LONG = " NOM DE PORT TROP LONG ";
 constexpr const char* PROGRAMMATEUR_USB = " PROGRAMMATEUR USB ";
+constexpr const char* PORT_VIDE = " PORT VIDE ";
+constexpr const char* MUETTE = " PUCE MUETTE : CABLAGE, HORLOGE OU -B ? ";
+constexpr const char* INCONNUE = " SIGNATURE INCONNUE : ";
+constexpr const char* IMPOSSIBLE = " LECTURE IMPOSSIBLE ";
+constexpr const char* TITRE_SIGNATURE = " SIGNATURE ";
+// Any part whose protocol reaches the chip reads its signature: -F lets
+// avrdude go on when it is not that part's.
+constexpr const char* SONDE = "m328p";
+constexpr const char* MOT_SIGNATURE = "signature:r:-:h";
+// Right of the main menu's frame, left of the longest message.
+constexpr int LIGNE_MESSAGE = 12, COLONNE_MESSAGE = 40, COLONNE_EFFACEE = 36;
 constexpr const char* NOM_INVALIDE = " NOM DE PROJET INVALIDE ";
 constexpr const char* ECHEC_ECRITURE = " ECHEC : PROJET NON ENREGISTRE ";
 constexpr const char* AIDE_CHARGE = " <F1>=VALID ";
@@ -44,8 +62,19 @@ void montre_projets(const ListeProjets& l) {
   if (trop) place(montres, NOIR, ("+ " + std::to_string(l.total - montres) + " AUTRES").c_str());
 }
 
+// A message beside the form at (12, 40), or further left for one that would
+// pass the last column there; the row cleared first.
+void dit(const std::string& message) {
+  const int longueur = static_cast<int>(message.size());
+  const int col = std::min(COLONNE_MESSAGE, SCREEN_COLS - longueur);
+  sendung(NOIR, LIGNE_MESSAGE, COLONNE_EFFACEE, std::string(SCREEN_COLS - COLONNE_EFFACEE, ' ').c_str());
+  sendung(ROUGE, LIGNE_MESSAGE, col, message.c_str());
+}
+
+void efface_message() { dit(""); }
+
 void avertit(const char* message) {
-  sendung(ROUGE, 12, 40, message);
+  dit(message);
   touche_plein_ecran();
 }
 
@@ -90,6 +119,75 @@ int choisit_port() {
   return CHAMP_PORT;
 }
 
+// 1E 95 0F
+std::string en_hexa(const std::vector<int>& octets) {
+  std::string texte;
+  for (int o : octets) {
+    char h[4];
+    std::snprintf(h, sizeof h, "%02X", o);
+    texte += (texte.empty() ? "" : " ") + std::string(h);
+  }
+  return texte;
+}
+
+// The run that reads the signature, with the form's settings: nothing when
+// the board does not come back from its reset.
+std::optional<Lecture> lit_signature(const std::string& programmateur, const ProjectRecord& f) {
+  const Partie* partie = partie_avrdude(texte_slot(f, Slot::uc));
+  Cible c{programmateur,
+          texte_slot(f, Slot::port),
+          partie != nullptr ? std::string(partie->id) : SONDE,
+          texte_slot(f, Slot::baud),
+          texte_slot(f, Slot::bitclock),
+          true};
+  const bool reset = option_valide(f, Slot::reset1200) && !texte_slot(f, Slot::reset1200).empty();
+  const std::optional<std::string> port = port_du_run(c.port, reset);
+  if (!port) return std::nullopt;
+  c.port = *port;
+  return lit_par_avrdude(vecteur(c, MOT_SIGNATURE), Retour::garde);
+}
+
+// F3: the part read from the chip goes into the UC field.
+int detecte_partie() {
+  for (int champ : {CHAMP_BAUDS, CHAMP_HORLOGE})
+    if (option_refusee(champ)) return champ;
+  const ProjectRecord f = fait_record(p.values);
+  const std::string programmateur = id_programmateur(lit_reglages(ouvre_donnees()));
+  const char* manque = programmateur.empty()               ? PAS_DE_PROGRAMMATEUR
+                       : texte_slot(f, Slot::port).empty() ? PORT_VIDE
+                                                           : nullptr;
+  efface_message();
+  if (manque != nullptr) {
+    avertit(manque);
+    efface_message();
+    return CHAMP_UC;
+  }
+  const std::optional<Lecture> l = lit_signature(programmateur, f);
+  if (!l) return CHAMP_UC;
+  const std::optional<std::vector<int>> octets = octets_lus(*l, 3);
+  if (!octets) {
+    dit(IMPOSSIBLE);
+    return CHAMP_UC;
+  }
+  const std::array<unsigned char, 3> signature = {static_cast<unsigned char>((*octets)[0]),
+                                                  static_cast<unsigned char>((*octets)[1]),
+                                                  static_cast<unsigned char>((*octets)[2])};
+  const bool muette = std::all_of(octets->begin(), octets->end(), [](int o) { return o == 0; }) ||
+                      std::all_of(octets->begin(), octets->end(), [](int o) { return o == 0xff; });
+  const std::vector<const Partie*> parties = muette ? std::vector<const Partie*>() : parties_de_signature(signature);
+  if (muette) {
+    dit(MUETTE);
+  } else if (parties.empty()) {
+    dit(INCONNUE + en_hexa(*octets) + " ");
+  } else {
+    std::vector<LigneListe> lignes;
+    for (const Partie* partie : parties) lignes.push_back({partie->id, partie->nom, ""});
+    const int choix = choisit(TITRE_SIGNATURE + en_hexa(*octets) + " ", lignes, nullptr, TEXTE_SLOT, nullptr);
+    if (choix >= 0) remplit(CHAMP_UC, lignes[static_cast<std::size_t>(choix)].valeur);
+  }
+  return CHAMP_UC;
+}
+
 void enregistre_projet() {
   const std::string nom = nom_projet(p.values);
   if (!nom_valide(nom)) return avertit(NOM_INVALIDE);
@@ -112,10 +210,10 @@ void nouv_projet() {
   masque_projet();
   int champ = 0;
   for (;;) {
-    const int r = verif({true, false}, champ, option_refusee);
+    const int r = verif({true, true}, champ, option_refusee);
     if (r == 0) enregistre_projet();
     if (r == 0 || r == ABANDON) break;
-    champ = choisit_port();
+    champ = r == LIRE_PUCE ? choisit_port() : detecte_partie();
   }
   endscreen();
 }

@@ -83,15 +83,13 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"ECRIRE .HEX",
-     3,
+    {"ECRIRE .HEX", 3,
      [](Terminal& t) {
        t.key("kf1");
        ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
        t.type("x");
      }},
-    {"LOW BYTE write",
-     6,
+    {"LOW BYTE write", 6,
      [](Terminal& t) {
        t.key("kf1");
        ASSERT_TRUE(t.wait_text(14, 24, "      F1=VALIDATION"));
@@ -102,8 +100,7 @@ const Command kCommands[] = {
        ASSERT_TRUE(t.wait_text(23, 1, "avrdude"));
        t.type("x");
      }},
-    {"LOW BYTE F2",
-     6,
+    {"LOW BYTE F2", 6,
      [](Terminal& t) {
        t.key("kf1");
        ASSERT_TRUE(t.wait_text(14, 24, "      F1=VALIDATION"));
@@ -159,8 +156,8 @@ TEST(ProjectOptions, LoadCopiesThemAndTheHeaderShowsValidOnesOnRowEight) {
       {base + options("57600", "10", "O"), base + options("57600", "10", "O"), " OPTIONS: -b 57600 -B 10",
        "RESET 1200 BD"},
       {base + options("", "", "O"), base + options("", "", "O"), " OPTIONS: RESET 1200 BD", ""},
-      {base + slot("115200") + slot("125kHz"), base + options("115200", "125kHz", ""),
-       " OPTIONS: -b 115200 -B 125kHz", ""},
+      {base + slot("115200") + slot("125kHz"), base + options("115200", "125kHz", ""), " OPTIONS: -b 115200 -B 125kHz",
+       ""},
       {base + options("57601", "", ""), base + options("57601", "", ""), "", ""},
       {base + std::string(45, '\0'), base, "", ""},
   };
@@ -225,8 +222,8 @@ TEST(Reset1200, EachRunWaitsForTheBoardAndGoesToThePortThatCameBack) {
     box.write(box.work() + "/dev/ttyACM3", "");
     ASSERT_TRUE(t.wait_until([&] { return !port_of_first_run(box).empty(); }));
     EXPECT_EQ(port_of_first_run(box), "dev/ttyACM3");
-    ASSERT_TRUE(t.wait_until([&] { return t.output.find("$ avrdude -c dapa -P dev/ttyACM3 -p m328p -b 57600 -U") !=
-                                          std::string::npos; }));
+    ASSERT_TRUE(t.wait_until(
+        [&] { return t.output.find("$ avrdude -c dapa -P dev/ttyACM3 -p m328p -b 57600 -U") != std::string::npos; }));
   }
 }
 

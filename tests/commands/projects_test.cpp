@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 
 #include "harness/quilbex.h"
@@ -345,7 +347,8 @@ void plug(const Sandbox& box, const std::string& tty, const std::string& vid, co
 }  // namespace
 
 TEST_F(Projects, F2ListsThePortsPluggedInAndEnterPutsOneInThePortField) {
-  box.write(box.work() + "/boards.txt", "leonardo.name=Arduino Leonardo\nleonardo.vid.1=0x2341\nleonardo.pid.1=0x8036\n");
+  box.write(box.work() + "/boards.txt",
+            "leonardo.name=Arduino Leonardo\nleonardo.vid.1=0x2341\nleonardo.pid.1=0x8036\n");
   plug(box, "ttyUSB0", "1a86", "7523", "USB2.0-Serial \x1b[2J with a very long name that goes past the last column");
   plug(box, "ttyACM0", "2341", "8036", "Leonardo");
   plug(box, "ttyS0", "", "", "");
@@ -407,4 +410,160 @@ TEST_F(Projects, F2WithNoSerialPortOffersTheUsbProgrammersAlone) {
   t.key("kf1");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_EQ(box.read(named("p")), record("x.hex", "usb", "m8"));
+}
+
+namespace {
+
+// The form filled with a port and a part, F3 pressed and the run's key
+// given: the form is back.
+void detect(Terminal& t, const Sandbox& box, const std::vector<std::string>& values) {
+  choose(t, 1);
+  ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    t.type(values[k]);
+    if (k + 1 < values.size()) t.key("kcud1");
+  }
+  t.key("kf3");
+  ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2; }));
+  ASSERT_TRUE(t.wait_reading());
+  t.type("k");
+}
+
+}  // namespace
+
+TEST_F(Projects, F3ReadsTheSignatureAndOffersItsParts) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    std::string uc;                 // typed in the UC field
+    std::vector<std::string> part;  // the -p, -b and -B words that run
+    const char* title;              // of the list, or nothing
+    std::vector<std::array<std::string, 3>> rows;
+    int downs;          // before Enter
+    const char* taken;  // then in the UC field
+    const char* line;   // else said at (12, 40)
+  };
+  const std::string out = "FAKE_OUT_signature=";
+  const Case cases[] = {
+      {"one part",
+       {out + "0x1e,0x95,0x87\\n"},
+       "",
+       {"m328p"},
+       " SIGNATURE 1E 95 87 ",
+       {{"m32u4", "ATmega32U4", ""}},
+       0,
+       "m32u4",
+       ""},
+      {"two parts, the UC field's own as the probe",
+       {out + "0x1e,0x95,0xf\\n"},
+       "atmega32u4",
+       {"m32u4"},
+       " SIGNATURE 1E 95 0F ",
+       {{"m328p", "ATmega328P", ""}, {"lgt8f328p", "LGT8F328P", ""}},
+       1,
+       "lgt8f328p",
+       ""},
+      {"a mute chip",
+       {out + "0x0,0x0,0x0\\n"},
+       "m8",
+       {"m8"},
+       nullptr,
+       {},
+       0,
+       "m8",
+       " PUCE MUETTE : CABLAGE, HORLOGE OU -B ? "},
+      {"all ones",
+       {out + "0xff,0xff,0xff"},
+       "",
+       {"m328p"},
+       nullptr,
+       {},
+       0,
+       "",
+       " PUCE MUETTE : CABLAGE, HORLOGE OU -B ? "},
+      {"unknown",
+       {out + "0x1e,0x95,0x99\\n"},
+       "nopart",
+       {"m328p"},
+       nullptr,
+       {},
+       0,
+       "nopart",
+       " SIGNATURE INCONNUE : 1E 95 99 "},
+      {"a failed run",
+       {out + "0x1e,0x95,0xf\\n", "FAKE_STATUS_signature=1"},
+       "",
+       {"m328p"},
+       nullptr,
+       {},
+       0,
+       "",
+       " LECTURE IMPOSSIBLE "},
+      {"two bytes", {out + "0x1e,0x95\\n"}, "", {"m328p"}, nullptr, {}, 0, "", " LECTURE IMPOSSIBLE "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    box.write(box.data() + "programmateur.txt", "dapa");
+    Options o;
+    o.extra_env = c.env;
+    Terminal t(box, o);
+    detect(t, box, {"", "", "usb", c.uc});
+    std::vector<std::string> run = {"avrdude", "-c", "dapa", "-P", "usb", "-p"};
+    run.insert(run.end(), c.part.begin(), c.part.end());
+    run.insert(run.end(), {"-F", "-U", "signature:r:-:h"});
+    EXPECT_EQ(box.runs(), (std::vector<std::vector<std::string>>{{"clear"}, run}));
+    Grid form = new_project_form({"", "", "usb", c.uc});
+    if (c.title != nullptr) {
+      ASSERT_TRUE(t.screen_is(list_screen(c.title, c.rows, 0)));
+      t.key("kcud1", c.downs);
+      t.key("enter");
+      form = new_project_form({"", "", "usb", c.taken});
+    } else {
+      form.put(12, 40, c.line, '3');
+    }
+    ASSERT_TRUE(t.screen_is(form));
+    EXPECT_TRUE(cursor_at(t, 10, 50));
+  }
+}
+
+TEST_F(Projects, F3RunsNothingWithoutAProgrammerOrAPortOrWithAnOptionRefused) {
+  struct Case {
+    const char* name;
+    bool programmer;
+    std::vector<std::string> values;
+    const char* line;  // at (12, 40) until a key, or nothing
+    int row;           // where the cursor goes on
+  };
+  const Case cases[] = {
+      {"no programmer", false, {"", "", "usb"}, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ", 10},
+      {"no port", true, {"", "", "", "m8"}, " PORT VIDE ", 10},
+      {"a rate refused", true, {"", "", "usb", "m8", "57601"}, nullptr, 14},
+      {"a clock refused", true, {"", "", "usb", "m8", "57600", "0"}, nullptr, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    if (c.programmer) box.write(box.data() + "programmateur.txt", "dapa");
+    Terminal t(box);
+    choose(t, 1);
+    ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
+    for (std::size_t k = 0; k < c.values.size(); ++k) {
+      t.type(c.values[k]);
+      if (k + 1 < c.values.size()) t.key("kcud1");
+    }
+    t.key("kf3");
+    std::vector<std::string> values = c.values;
+    values.resize(7);
+    Grid form = new_project_form(values);
+    if (c.line != nullptr) {
+      Grid said = form;
+      said.put(12, std::min<int>(40, 80 - static_cast<int>(std::strlen(c.line))), c.line, '3');
+      ASSERT_TRUE(t.screen_is(said));
+      t.type("k");
+    }
+    ASSERT_TRUE(t.screen_is(form));
+    EXPECT_TRUE(cursor_at(t, c.row, 50));
+    EXPECT_TRUE(box.runs().empty());
+  }
 }

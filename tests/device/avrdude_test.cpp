@@ -242,3 +242,26 @@ TEST_F(RealAvrdude, AHexNameWithAColonIsWrittenFromThatFile) {
   const device::Memories m = emu.dump();
   EXPECT_TRUE(std::equal(flash.begin(), flash.end(), m.flash.begin()));
 }
+
+TEST_F(RealAvrdude, F3ReadsThePartFromTheChip) {
+  choose(*t, 1);
+  ASSERT_TRUE(t->wait_text(18, 40, " 1200 BD: "));
+  t->key("kcud1", 2);
+  t->type(emu.address());
+  const std::size_t from = t->output.size();
+  t->key("kf3");
+  ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000))
+      << tail(t->output, from);
+  EXPECT_NE(t->output.find("$ avrdude -c stk500v1 -P '" + emu.address() + "' -p m328p -F -U signature:r:-:h", from),
+            std::string::npos);
+  EXPECT_NE(t->output.find("0x1e,0x95,0xf", from), std::string::npos) << tail(t->output, from);
+  ASSERT_TRUE(t->wait_reading());
+  t->type("x");
+  ASSERT_TRUE(t->wait_text(2, 24, " SIGNATURE 1E 95 0F ")) << t->dump();
+  ASSERT_TRUE(t->wait_text(4, 4, "m328p           ATmega328P"));
+  t->key("enter");
+  ASSERT_TRUE(t->wait_text(10, 50, "m328p         "));
+  EXPECT_EQ(t->row_text(8).substr(50, 14), (emu.address() + "              ").substr(0, 14));
+  t->key("kf8");
+  ASSERT_TRUE(t->screen_is(main_screen(1)));
+}

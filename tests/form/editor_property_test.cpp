@@ -44,12 +44,13 @@ Touche random_key(std::mt19937& rng) {
 }  // namespace
 
 TEST_F(OffScreen, EditorStaysInItsFieldsOnEveryForm) {
-  void (*const forms[])() = {m1, m2, m3, m4, m5, m6};
+  // Each form with the blanks its command fills it with.
+  const std::pair<void (*)(), int> forms[] = {{m1, 72}, {m2, 60}, {m3, 60}, {m4, 60}, {m5, 60}, {m6, 60}};
   std::mt19937 rng(20261223);
-  for (auto form : forms) {
+  for (auto [form, blanks] : forms) {
     for (int round = 0; round < 50; ++round) {
       std::memset(p.values, '~', sizeof p.values);
-      init(60, ' ');
+      init(blanks, ' ');
       form();
       calculmq();
       const int used = p.value_end[p.field_count - 1];
