@@ -238,6 +238,7 @@ TEST(Reset1200, ABoardThatDoesNotComeBackWithinEightSecondsRunsNothing) {
   ASSERT_TRUE(t.wait_text(21, 20, " LA CARTE NE REVIENT PAS             ", 20000));
   EXPECT_EQ(t.row_pairs(21).substr(20, 25), std::string(25, '3'));
   EXPECT_EQ(port.speed(), B1200);
+  ASSERT_TRUE(t.wait_reading()) << "keys typed before the message are dropped";
   t.type("k");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_TRUE(box.runs().empty());
@@ -261,6 +262,7 @@ TEST(Reset1200, APortThatCannotBeOpenedIsNamedAndNothingRuns) {
     const std::string line = std::string(" PORT INACCESSIBLE : ") + c.reason + " ";
     ASSERT_TRUE(t.wait_text(21, 20, line));
     EXPECT_EQ(t.row_pairs(21).substr(20, line.size()), std::string(line.size(), '3'));
+    ASSERT_TRUE(t.wait_reading()) << "keys typed before the message are dropped";
     t.type("k");
     ASSERT_TRUE(t.screen_is(main_screen(1)));
     EXPECT_TRUE(box.runs().empty());
