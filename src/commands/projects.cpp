@@ -85,11 +85,11 @@ void dit_le_refus(int row, int col, int row_raison, const Donnees& d, int erreur
 }
 
 // The form's fields, field k holding slot k - 1 of the record.
-constexpr int CHAMP_PORT = 2, CHAMP_UC = 3, CHAMP_BAUDS = 4, CHAMP_HORLOGE = 5;
+constexpr int CHAMP_PORT = 2, CHAMP_UC = 3, CHAMP_BAUDS = 4, CHAMP_HORLOGE = 5, CHAMP_RESET = 6;
 
 void masque_projet() {
   masque();
-  sendung(p.label_pair, p.row[6], p.label_col[6], LABEL_1200_BD);
+  sendung(p.label_pair, p.row[CHAMP_RESET], p.label_col[CHAMP_RESET], LABEL_1200_BD);
 }
 
 // An option's field that fails its rule.
@@ -172,19 +172,20 @@ int detecte_partie() {
   const std::array<unsigned char, 3> signature = {static_cast<unsigned char>((*octets)[0]),
                                                   static_cast<unsigned char>((*octets)[1]),
                                                   static_cast<unsigned char>((*octets)[2])};
-  const bool muette = std::all_of(octets->begin(), octets->end(), [](int o) { return o == 0; }) ||
-                      std::all_of(octets->begin(), octets->end(), [](int o) { return o == 0xff; });
-  const std::vector<const Partie*> parties = muette ? std::vector<const Partie*>() : parties_de_signature(signature);
-  if (muette) {
+  constexpr std::array<unsigned char, 3> zeros = {0x00, 0x00, 0x00}, uns = {0xff, 0xff, 0xff};
+  if (signature == zeros || signature == uns) {
     dit(MUETTE);
-  } else if (parties.empty()) {
-    dit(INCONNUE + en_hexa(*octets) + " ");
-  } else {
-    std::vector<LigneListe> lignes;
-    for (const Partie* partie : parties) lignes.push_back({partie->id, partie->nom, ""});
-    const int choix = choisit(TITRE_SIGNATURE + en_hexa(*octets) + " ", lignes, nullptr, TEXTE_SLOT, nullptr);
-    if (choix >= 0) remplit(CHAMP_UC, lignes[static_cast<std::size_t>(choix)].valeur);
+    return CHAMP_UC;
   }
+  const std::vector<const Partie*> parties = parties_de_signature(signature);
+  if (parties.empty()) {
+    dit(INCONNUE + en_hexa(*octets) + " ");
+    return CHAMP_UC;
+  }
+  std::vector<LigneListe> lignes;
+  for (const Partie* partie : parties) lignes.push_back({partie->id, partie->nom, ""});
+  const int choix = choisit(TITRE_SIGNATURE + en_hexa(*octets) + " ", lignes, nullptr, TEXTE_SLOT, nullptr);
+  if (choix >= 0) remplit(CHAMP_UC, lignes[static_cast<std::size_t>(choix)].valeur);
   return CHAMP_UC;
 }
 

@@ -54,7 +54,6 @@ struct ChampProjet {
   int debut;
   int largeur;
 };
-inline constexpr ChampProjet CHAMP_NOM = {0, 14};
 inline constexpr std::array<ChampProjet, 6> CHAMPS_PROJET = {{{14, 14}, {28, 14}, {42, 14}, {56, 7}, {63, 8}, {71, 1}}};
 inline constexpr int VALEURS_PROJET = 72;
 // The record that the new-project form holds, each slot from its field.
