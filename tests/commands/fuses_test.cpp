@@ -29,44 +29,70 @@ using Names = std::array<const char*, 8>;  // rows 4 to 11: bit 7 first
 const Names kUnnamed = {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BIT    2", "BIT    1", "BIT    0"};
 
 // What each part's forms name, from its datasheet's fuse tables as avr-libc
-// spells them; `bytes` 2 for a part without an extended byte.
+// spells them (corrected by the errata); `has` the bytes it has, L, H and E
+// in turn, `-` for one it lacks; `factory` whether it gives factory values;
+// `unknown` for a part the forms name no bit of.
 struct Part {
   const char* uc;
-  int bytes;
+  const char* has;
+  bool factory;
+  bool unknown;
   Names names[3];
 };
 
+const char* const kLacks[] = {" PAS D'OCTET BAS SUR CETTE PUCE ", " PAS D'OCTET HAUT SUR CETTE PUCE ",
+                              " PAS D'OCTET ETENDU SUR CETTE PUCE "};
+
 // clang-format off
 const Part kParts[] = {
-    {"m168", 3,
+    {"m168", "LHE", true, false,
      {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "},
       {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
-    {"m328p", 3,
+    {"m328p", "LHE", true, false,
      {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "},
       {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "}}},
-    {"t85", 3,
+    {"m328pb", "LHE", true, false,
+     {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
+      {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "},
+      {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "CFD     ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "}}},
+    {"m168pa", "LHE", true, false,
+     {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
+      {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "},
+      {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
+    {"m169p", "LHE", true, false,
+     {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
+      {"OCDEN   ", "JTAGEN  ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "},
+      {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BODLEV2 ", "BODLEV1 ", "BODLEV0 ", "RSTDISBL"}}},
+    {"t88", "LHE", true, false,
+     {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", "BIT    3", "BIT    2", " CKSEL1 ", " CKSEL0 "},
+      {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "},
+      {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BIT    2", "BIT    1", "SELFPRG "}}},
+    {"t85", "LHE", true, false,
      {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "DWEN    ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "},
       {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "BIT    3", "BIT    2", "BIT    1", "SELFPRG "}}},
-    {"t13", 2,
+    {"t13", "LH-", true, false,
      {{" SPIEN  ", " EESAVE ", " WDTON  ", " CKDIV8 ", " SUT1   ", " SUT0   ", " CKSEL1 ", " CKSEL0 "},
       {"BIT    7", "BIT    6", "BIT    5", "SELFPRG ", "DWEN    ", "BODLEV1 ", "BODLEV0 ", "RSTDISBL"}}},
-    {"m8", 2,
+    {"m8", "LH-", true, false,
      {{"BODLEVEL", " BODEN  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "WDTON   ", "SPIEN   ", "CKOPT   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
-    {"m8a", 2,
+    {"m8a", "LH-", true, false,
      {{"BODLEVEL", " BODEN  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"RSTDISBL", "WDTON   ", "SPIEN   ", "CKOPT   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
-    {"m32", 2,
+    {"m32", "LH-", true, false,
      {{"BODLEVEL", " BODEN  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"OCDEN   ", "JTAGEN  ", "SPIEN   ", "CKOPT   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "}}},
-    {"m32u4", 3,
+    {"m32u4", "LHE", true, false,
      {{" CKDIV8 ", " CKOUT  ", " SUT1   ", " SUT0   ", " CKSEL3 ", " CKSEL2 ", " CKSEL1 ", " CKSEL0 "},
       {"OCDEN   ", "JTAGEN  ", "SPIEN   ", "WDTON   ", "EESAVE  ", "BOOTSZ1 ", "BOOTSZ0 ", "BOOTRST "},
       {"BIT    7", "BIT    6", "BIT    5", "BIT    4", "HWBE    ", "BODLEV2 ", "BODLEV1 ", "BODLEV0 "}}},
-    {"x99", 3, {kUnnamed, kUnnamed, kUnnamed}},
+    {"t10", "L--", false, false, {kUnnamed}},
+    {"m4809", "---", false, false, {}},
+    {"lgt8f328p", "LHE", false, true, {kUnnamed, kUnnamed, kUnnamed}},
+    {"x99", "LHE", false, true, {kUnnamed, kUnnamed, kUnnamed}},
 };
 // clang-format on
 
@@ -95,9 +121,10 @@ Grid short_header(int entry, const std::string& uc) {
 
 // The form as it opens, with `bits` in its fields; `uc` is a part of
 // kParts, or of the same names spelt otherwise when `shown` says how.
-Grid fuse_form(const FuseCase& f, const std::string& uc, const std::string& bits = "        ", bool factory = true,
+Grid fuse_form(const FuseCase& f, const std::string& uc, const std::string& bits = "        ",
                const std::string& shown = "") {
   const Part& pt = part(uc);
+  const bool factory = pt.factory;
   Grid g = short_header(f.entry, shown.empty() ? uc : shown);
   g.put(20, 25, std::string(30, ' '), '2');
   g.put(2, 24, f.title, '4');
@@ -109,7 +136,7 @@ Grid fuse_form(const FuseCase& f, const std::string& uc, const std::string& bits
     g.put(4 + k, 32, " ", '4');
     g.put(4 + k, 33, std::string(1, bits[k]), '3');
   }
-  if (std::string(uc) == "x99") g.put(12, 24, kUnknown, '3');
+  if (pt.unknown) g.put(12, 24, kUnknown, '3');
   return g;
 }
 
@@ -188,10 +215,10 @@ TEST(FuseForms, EachFormAndTheByteItWrites) {
     prompt.put(20, 25, kPrompt, '3');
     ASSERT_TRUE(t.screen_is(prompt));
     t.key("kf1");
-    ASSERT_TRUE(t.screen_is(fuse_form(f, "x99", "        ", false)));
+    ASSERT_TRUE(t.screen_is(fuse_form(f, "x99")));
     ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 4 && t.cursor_col() == 33; }));
     enter_bits(t, c.bits);
-    Grid confirm = confirmation(fuse_form(f, "x99", c.bits, false), c.hex);
+    Grid confirm = confirmation(fuse_form(f, "x99", c.bits), c.hex);
     ASSERT_TRUE(t.screen_is(confirm));
     t.key("kf1");
     const std::string word = std::string(f.memory) + ":w:" + c.hex + ":m";
@@ -220,17 +247,17 @@ TEST(FuseForms, EachPartNamesItsOwnBits) {
       choose(t, f.entry);
       ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
       t.key("kf1");
-      const bool has = &f - kFuses < pt.bytes;
-      if (!has) {
+      const int byte = &f - kFuses;
+      if (pt.has[byte] == '-') {
         Grid g = short_header(f.entry, pt.uc);
-        g.put(20, 25, " PAS D'OCTET ETENDU SUR CETTE PUCE ", '3');
+        g.put(20, 25, kLacks[byte], '3');
         ASSERT_TRUE(t.screen_is(g));
         t.key("kf1");
         ASSERT_TRUE(t.screen_is(main_screen(1)));
         EXPECT_TRUE(box.runs().empty());
         continue;
       }
-      ASSERT_TRUE(t.screen_is(fuse_form(f, pt.uc, "        ", std::string(pt.uc) != "x99")));
+      ASSERT_TRUE(t.screen_is(fuse_form(f, pt.uc)));
       t.key("kf8");
       ASSERT_TRUE(t.screen_is(main_screen(1)));
     }
@@ -240,7 +267,7 @@ TEST(FuseForms, EachPartNamesItsOwnBits) {
     Sandbox box;
     project(box, spelt);
     Terminal t(box);
-    open_form(t, kFuses[2], fuse_form(kFuses[2], "m328p", "        ", true, spelt));
+    open_form(t, kFuses[2], fuse_form(kFuses[2], "m328p", "        ", spelt));
   }
 }
 
@@ -303,29 +330,42 @@ TEST(FuseForms, F8OrEscapeAtTheLineOfTheWriteRunsNothing) {
 // F3 puts the factory byte in the fields and runs nothing; where the part
 // gives none (an unknown part), F3 means nothing.
 TEST(FuseForms, F3TakesTheFactoryByte) {
-  {
+  struct Case {
+    const char* uc;
+    int fuse;  // index in kFuses
+    const char* bits;
+    const char* hex;
+  };
+  const Case cases[] = {{"m328p", 1, "11011001", "0xd9"},
+                        {"m32u4", 0, "01010010", "0x52"},
+                        {"m32u4", 1, "10011001", "0x99"},
+                        {"m32u4", 2, "11111011", "0xfb"}};
+  for (const Case& c : cases) {
+    const FuseCase& f = kFuses[c.fuse];
+    SCOPED_TRACE(std::string(c.uc) + " " + f.memory);
     Sandbox box;
-    project(box, "m328p");
+    project(box, c.uc);
     Terminal t(box);
-    open_form(t, kFuses[1], fuse_form(kFuses[1], "m328p"));
+    open_form(t, f, fuse_form(f, c.uc));
     t.type("0");
     t.key("kcud1");  // the cursor on the second field
     t.key("kf3");
-    ASSERT_TRUE(t.screen_is(with_message(fuse_form(kFuses[1], "m328p", "11011001"), " VALEUR D'USINE : 0xd9 ", '1')));
+    const std::string line = std::string(" VALEUR D'USINE : ") + c.hex + " ";
+    ASSERT_TRUE(t.screen_is(with_message(fuse_form(f, c.uc, c.bits), line, '1')));
     ASSERT_TRUE(t.wait_until([&] { return t.cursor_row() == 4 && t.cursor_col() == 33; }));
     t.key("kf1");
-    ASSERT_TRUE(t.wait_text(14, 53, "0xd9"));
+    ASSERT_TRUE(t.wait_text(14, 53, c.hex));
     EXPECT_TRUE(box.runs().empty());
   }
   {
     Sandbox box;
     project(box, "x99");
     Terminal t(box);
-    const Grid form = fuse_form(kFuses[0], "x99", "        ", false);
+    const Grid form = fuse_form(kFuses[0], "x99");
     open_form(t, kFuses[0], form);
     t.key("kf3");
     t.type("1");
-    Grid typed = fuse_form(kFuses[0], "x99", "1       ", false);
+    Grid typed = fuse_form(kFuses[0], "x99", "1       ");
     ASSERT_TRUE(t.screen_is(typed)) << "F3 ended nothing: the key after it is typed in the first field";
     EXPECT_TRUE(box.runs().empty());
   }
@@ -476,6 +516,7 @@ TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
     const char* hex;
     std::vector<const char*> lines;  // from row 16 down
     const char* boot = "";           // the boot section's line, without its head
+    const char* memory = nullptr;    // avrdude's, where it is not the form's
   };
   const Case cases[] = {
       {"m168", 1, "01011111", "0x5f", {rstdisbl}},
@@ -502,6 +543,12 @@ TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
       {"t13", 1, "11100110", "0xe6", {rstdisbl, dwen}},
       {"t85", 2, "00000000", "0x0", {}},
       {"m32u4", 1, "00111111", "0x3f", {spien}, "512 OCTETS A 0x7E00"},
+      {"m168pa", 0, "11110000", "0xf0", {cksel}},
+      {"m169p", 2, "11111110", "0xfe", {rstdisbl}},
+      {"m169p", 2, "11111111", "0xff", {}},
+      {"t88", 0, "01101100", "0x6c", {cksel2}},
+      {"t88", 0, "01101110", "0x6e", {}},
+      {"t10", 0, "11111110", "0xfe", {}, "", "fuse"},
       {"x99", 1, "00111111", "0x3f", {}},
       {"x99", 0, "00000000", "0x0", {}},
   };
@@ -515,13 +562,13 @@ TEST(FuseWarnings, AByteThatLocksTheProgrammerOutIsNamedBeforeF1) {
     ASSERT_TRUE(t.wait_text(20, 25, kPrompt));
     t.key("kf1");
     enter_bits(t, c.bits);
-    Grid g = confirmation(fuse_form(f, c.part, c.bits, std::string(c.part) != "x99"), c.hex, c.boot);
+    Grid g = confirmation(fuse_form(f, c.part, c.bits), c.hex, c.boot);
     for (std::size_t i = 0; i < c.lines.size(); ++i) g.put(16 + static_cast<int>(i), 24, c.lines[i], '3');
     ASSERT_TRUE(t.screen_is(g));
     ASSERT_TRUE(t.wait_reading());
     ASSERT_TRUE(t.screen_is(g)) << "no line comes after the key wait began";
     t.key("kf1");
-    const std::string word = std::string(f.memory) + ":w:" + c.hex + ":m";
+    const std::string word = std::string(c.memory != nullptr ? c.memory : f.memory) + ":w:" + c.hex + ":m";
     ASSERT_TRUE(t.wait_text(23, 1, std::string("avrdude -c dapa -P usb -p ") + c.part + " -U " + word));
     t.type("x");
     ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2; }));
@@ -576,6 +623,7 @@ TEST(Reading, EachByteThePartHasWithAKeyAfterEach) {
   const Case cases[] = {
       {"m168", {"lfuse:r:-:h", "hfuse:r:-:h", "efuse:r:-:h"}},
       {"t13", {"lfuse:r:-:h", "hfuse:r:-:h"}},
+      {"t10", {"fuse:r:-:h"}},
       {"x99", {"lfuse:r:-:h", "hfuse:r:-:h", "efuse:r:-:h"}},
   };
   for (const Case& c : cases) {
@@ -591,6 +639,32 @@ TEST(Reading, EachByteThePartHasWithAKeyAfterEach) {
     for (const auto& e : std::filesystem::directory_iterator(box.work())) entries.push_back(e.path().filename());
     EXPECT_EQ(entries, std::vector<std::string>{"data"}) << "no file named m, nor any other";
   }
+}
+
+// A part without a byte that the forms can read runs nothing; one whose
+// only fuse is `fuse` shows it in the low byte's column.
+TEST(Reading, APartWithoutClassicFusesReadsWhatItHas) {
+  {
+    Sandbox box;
+    project(box, "m4809");
+    Terminal t(box);
+    start_reading(t, "m4809");
+    Grid g = short_header(10, "m4809");
+    g.put(20, 25, " PAS D'OCTET LISIBLE SUR CETTE PUCE ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    t.key("kf1");
+    ASSERT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_TRUE(box.runs().empty());
+  }
+  Sandbox box;
+  project(box, "t10");
+  Terminal t(box, with_env({"FAKE_OUT_fuse=0xfe\\n"}));
+  start_reading(t, "t10");
+  reads(t, box, "t10", {"fuse:r:-:h"});
+  ASSERT_TRUE(t.wait_text(8, 4, " BAS : 0xfe "));
+  EXPECT_TRUE(t.wait_text(9, 4, "BIT    7 1"));
+  EXPECT_TRUE(t.wait_text(16, 4, "BIT    0 0"));
+  EXPECT_TRUE(t.wait_text(8, 28, "                          ")) << "no other column";
 }
 
 TEST(Reading, TheSummaryShowsEachByteAndItsBits) {

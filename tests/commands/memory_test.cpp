@@ -189,6 +189,39 @@ TEST(MemoryCommands, AHexNameThatLeavesTheWorkingDirectoryOrIsHiddenIsRefusedAft
   }
 }
 
+// A part that avrdude knows without EEPROM: the EEPROM commands say so
+// after F1 and run nothing; the flash is written as on any part.
+TEST(MemoryCommands, APartWithoutEepromRefusesTheEepromCommands) {
+  struct Case {
+    int entry;
+    const char* uc;
+    bool refused;
+  };
+  for (const Case c : {Case{4, "t10", true}, Case{5, "ATtiny10", true}, Case{3, "t10", false}, Case{4, "m8", false},
+                       Case{4, "x99", false}}) {
+    SCOPED_TRACE(std::to_string(c.entry) + " " + c.uc);
+    Sandbox box;
+    settings(box, "dapa", record("prog.hex", "/dev/ttyS0", c.uc));
+    Terminal t(box);
+    choose(t, c.entry);
+    ASSERT_TRUE(t.wait_text(20, 20, kCases[c.entry - 3].prompt));
+    t.key("kf1");
+    Grid g = full_header(main_screen(c.entry), "dapa", "prog.hex", "/dev/ttyS0", c.uc);
+    g.put(20, 20, kCases[c.entry - 3].prompt, '3');
+    if (!c.refused) {
+      g.put(1, 1, std::string("avrdude -c dapa -P /dev/ttyS0 -p ") + c.uc + " -U " + kCases[c.entry - 3].word, '3');
+      g.put(20, 20, "         HIT A KEY           ", '3');
+      ASSERT_TRUE(t.screen_is(g));
+      continue;
+    }
+    g.put(20, 20, " PAS D'EEPROM SUR CETTE PUCE ", '3');
+    ASSERT_TRUE(t.screen_is(g));
+    t.key("kf1");
+    EXPECT_TRUE(t.screen_is(main_screen(1)));
+    EXPECT_TRUE(box.runs().empty());
+  }
+}
+
 TEST(MemoryCommands, F8OrEscapeAtHitAKeyRefusesTheRun) {
   for (const MemoryCase& c : kCases) {
     for (const std::string key : {"kf8", "\x1b"}) {
