@@ -45,13 +45,30 @@ void settle(Terminal& t) {
   }
 }
 
-// Time to the whole menu and the bytes it took, for a program drawing the
-// quilbex main menu.
+constexpr const char* MEMOIRE = "peak resident memory at the menu (KiB)";
+
+// The program's peak resident size so far (VmHWM), which the kernel counts
+// from its exec on: the ru_maxrss of a child also counts the pages of the
+// harness it was forked from.
+void add_peak(const Terminal& t, Figures& f) {
+  FILE* status = std::fopen(("/proc/" + std::to_string(t.pid) + "/status").c_str(), "r");
+  if (status == nullptr) return;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  std::fclose(status);
+  if (kib >= 0) f.add(MEMOIRE, static_cast<double>(kib));
+}
+
+// Time to the whole menu, the bytes it took and the memory it needed, for a
+// program drawing the quilbex main menu.
 bool start_figures(Terminal& t, Clock::time_point t0, Figures& f) {
   if (!menu_with(t, 1)) return false;
   f.add("start to whole menu (ms)", ms_since(t0));
   settle(t);
   f.add("bytes: start screen", static_cast<double>(t.output.size()));
+  add_peak(t, f);
   return true;
 }
 
@@ -107,7 +124,6 @@ void quilbex_run(const std::string& binary, Figures& f) {
   menu_with(t, 11);
   t.send("\r");
   t.wait_exit(10000);
-  f.add("peak resident memory (KiB)", static_cast<double>(t.usage.ru_maxrss));
 }
 
 // The line of dialog's menu that shows an item, to see the highlight move.
@@ -135,6 +151,7 @@ void dialog_run(Figures& f) {
   f.add("start to whole menu (ms)", ms_since(t0));
   settle(t);
   f.add("bytes: start screen", static_cast<double>(t.output.size()));
+  add_peak(t, f);
   const int second = *row_of(t, "CHARGE  PRJ");
   const std::string before = t.row_pairs(second) + t.row_attrs(second);
   const std::size_t mark = t.output.size();
@@ -144,7 +161,6 @@ void dialog_run(Figures& f) {
   f.add("bytes: one highlight move", static_cast<double>(t.output.size() - mark));
   t.send("\r");
   t.wait_exit(10000);
-  f.add("peak resident memory (KiB)", static_cast<double>(t.usage.ru_maxrss));
 }
 
 void floor_run(const std::string& binary, Figures& f) {
@@ -156,7 +172,6 @@ void floor_run(const std::string& binary, Figures& f) {
   if (!start_figures(t, t0, f)) return;
   t.send("x");
   t.wait_exit(10000);
-  f.add("peak resident memory (KiB)", static_cast<double>(t.usage.ru_maxrss));
 }
 
 std::string cell(const Figures& f, const std::string& name) {
@@ -210,9 +225,10 @@ int main(int argc, char** argv) {
     if (have_dialog) dialog_run(d);
     floor_run(floor, fl);
   }
-  const char* names[] = {"start to whole menu (ms)",     "bytes: start screen",       "bytes: one highlight move",
-                         "bytes: open new-project form", "bytes: type one character", "last key to tool start (ms)",
-                         "tool end + key to menu (ms)",  "peak resident memory (KiB)"};
+  const char* names[] = {"start to whole menu (ms)",    "bytes: start screen",
+                         "bytes: one highlight move",   "bytes: open new-project form",
+                         "bytes: type one character",   "last key to tool start (ms)",
+                         "tool end + key to menu (ms)", MEMOIRE};
   std::printf("%d runs each; median (min–max)\n\n", runs);
   std::printf("| figure | quilbex | dialog | floor | quilbex / dialog | quilbex / floor |\n");
   std::printf("|---|---|---|---|---|---|\n");
