@@ -1,4 +1,5 @@
-// The ten commands behind the main-menu entries.
+// The ten commands behind the main-menu entries, and the journal's screen
+// behind F2 there.
 #pragma once
 
 namespace quilbex {
@@ -13,5 +14,6 @@ void hbyte();
 void ebyte();
 void prog();
 void lirebyte();
+void journal();
 
 }  // namespace quilbex

@@ -325,6 +325,21 @@ Hex ouvre_hex(const std::string& chemin) {
   return h;
 }
 
+bool lit_par_blocs(const std::string& chemin, const std::function<void(const char* octets, std::size_t n)>& prend) {
+  const Hex h = ouvre_hex(chemin);
+  if (h.nature != Nature::ordinaire || h.fichier.fd < 0) return false;
+  char bloc[65536];
+  for (off_t reste = h.st.st_size; reste > 0;) {
+    const ssize_t n = ::read(h.fichier.fd, bloc, static_cast<std::size_t>(std::min<off_t>(reste, sizeof bloc)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    prend(bloc, static_cast<std::size_t>(n));
+    reste -= n;
+  }
+  return true;
+}
+
 int copie_numerotee(const Hex& h) {
   if (h.dossier.fd < 0) return 0;
   retire_abandonnes(h.dossier, h.nom);
@@ -366,6 +381,83 @@ int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string
   if (const int refus = remplacable(dossier.fd, nom)) return refus;
   retire_abandonnes(dossier, nom);
   return ecrit_a_la_place(dossier.fd, nom, bytes, mode_reglage());
+}
+
+namespace {
+
+// A regular file of `dossier`, opened without following a link, without
+// waiting on a FIFO and without taking a terminal; EEXIST for anything else.
+int ouvre_ordinaire(const Dossier& dossier, const std::string& nom, int drapeaux, struct stat& st) {
+  // Looked at first, so that no device is ever opened; looked at again once
+  // open, since anything may have been put there meanwhile.
+  if (::fstatat(dossier.fd, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+    return -1;
+  }
+  const int fd = ::openat(dossier.fd, nom.c_str(), drapeaux | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // A link, a FIFO without a reader, a directory opened for writing.
+    if (errno == ELOOP || errno == ENXIO || errno == EISDIR) errno = EEXIST;
+    return -1;
+  }
+  Descripteur f(fd);
+  if (::fstat(fd, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+    return -1;
+  }
+  return f.libere();
+}
+
+int ecrit_une_fois(int fd, std::string_view octets) {
+  ssize_t n;
+  while ((n = ::write(fd, octets.data(), octets.size())) < 0 && errno == EINTR) {
+  }
+  if (n < 0) return errno;
+  // What was written stays: the file is never cut back.
+  return static_cast<std::size_t>(n) == octets.size() ? 0 : ENOSPC;
+}
+
+}  // namespace
+
+int ajoute_au_fichier(const Dossier& dossier, const std::string& nom, std::string_view entete, std::string_view ligne,
+                      mode_t mode) {
+  if (dossier.fd < 0) return dossier.erreur;
+  const std::string avec_entete = std::string(entete) + std::string(ligne);
+  {
+    Descripteur f(
+        ::openat(dossier.fd, nom.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (f.fd >= 0) {
+      ::fchmod(f.fd, mode);
+      return ecrit_une_fois(f.fd, avec_entete);
+    }
+    if (errno != EEXIST) return errno;
+  }
+  struct stat st {};
+  Descripteur f(ouvre_ordinaire(dossier, nom, O_WRONLY | O_APPEND, st));
+  if (f.fd < 0) return errno;
+  return ecrit_une_fois(f.fd, st.st_size == 0 ? std::string_view(avec_entete) : ligne);
+}
+
+std::optional<FinDeFichier> lit_la_fin(const Dossier& dossier, const std::string& nom, std::size_t max) {
+  if (dossier.fd < 0) return std::nullopt;
+  struct stat st {};
+  Descripteur f(ouvre_ordinaire(dossier, nom, O_RDONLY, st));
+  if (f.fd < 0) return std::nullopt;
+  const off_t debut = st.st_size > static_cast<off_t>(max) ? st.st_size - static_cast<off_t>(max) : 0;
+  FinDeFichier fin;
+  fin.coupee = debut > 0;
+  fin.octets.resize(static_cast<std::size_t>(st.st_size - debut));
+  std::size_t lu = 0;
+  while (lu < fin.octets.size()) {
+    const ssize_t n = ::pread(f.fd, fin.octets.data() + lu, fin.octets.size() - lu, debut + static_cast<off_t>(lu));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    lu += static_cast<std::size_t>(n);
+  }
+  fin.octets.resize(lu);
+  return fin;
 }
 
 }  // namespace quilbex

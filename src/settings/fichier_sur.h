@@ -119,4 +119,27 @@ int copie_numerotee(const Hex& h);
 // a regular file without execute bits or nothing. Gives 0 or the errno.
 int remplace_hex(const Hex& h, std::string_view octets);
 
+// The bytes of the file a .HEX name reaches, opened as ouvre_hex opens
+// it, handed to `prend` block by block, never more than its size when
+// opened: a file that grows meanwhile ends the read there. False when it
+// is refused or cannot be read.
+bool lit_par_blocs(const std::string& chemin, const std::function<void(const char* octets, std::size_t n)>& prend);
+
+// Appends `ligne` to the regular file `nom` in `dossier` with one write,
+// so that lines of two programs never mix; a file created here (mode
+// `mode` whatever the umask) or found empty gets `entete` in that write
+// too. Never through a link, never to a FIFO, a device or a directory
+// (EEXIST), never truncated. Gives 0, or the errno of the refusal.
+int ajoute_au_fichier(const Dossier& dossier, const std::string& nom, std::string_view entete, std::string_view ligne,
+                      mode_t mode);
+
+// The last `max` bytes of the regular file `nom` in `dossier`, opened as
+// lit_fichier opens, and whether the file holds more before them; nothing
+// when it is missing or anything but a regular file.
+struct FinDeFichier {
+  std::string octets;
+  bool coupee = false;
+};
+std::optional<FinDeFichier> lit_la_fin(const Dossier& dossier, const std::string& nom, std::size_t max);
+
 }  // namespace quilbex

@@ -40,7 +40,8 @@ int los() {
     std::array<const char*, menu_principal.size()> textes{};
     for (std::size_t i = 0; i < menu_principal.size(); ++i) textes[i] = menu_principal[i].texte;
     charge_menu<LARGEUR>(textes);
-    choix = fenetre(p.mask, QUITTER, LARGEUR, 4, 4);
+    choix = fenetre(p.mask, QUITTER, LARGEUR, 4, 4, true);
+    if (choix == AUTRE_CHOIX) journal();
     if (choix >= 1 && choix < QUITTER) menu_principal[choix - 1].commande();
   }
   endscreen();

@@ -302,13 +302,14 @@ TEST(Programmer, AMenuIdThisAvrdudeLacksIsWarnedAboutUntilTheNextMessage) {
   EXPECT_EQ(box.read(box.root + "/fds"), only_0_to_2_in_each_run(box)) << "no question got what quilbex was left open";
 }
 
-TEST(Programmer, F2ElsewhereDoesNothing) {
+TEST(Programmer, F2InTheMainMenuIsTheJournalNotTheIdField) {
   Sandbox box;
   Terminal t(box);
   ASSERT_TRUE(t.screen_is(main_screen(1)));
   t.key("kf2");
+  ASSERT_TRUE(t.wait_text(2, 24, " JOURNAL DES OPERATIONS "));
   t.key("kcud1");
-  ASSERT_TRUE(t.screen_is(main_screen(2)));
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
   EXPECT_TRUE(box.runs().empty());
 }
 

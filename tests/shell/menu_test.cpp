@@ -39,7 +39,7 @@ TEST(MainMenu, KeysWithoutMeaningAreIgnoredAndF8RedrawsFromEntryOne) {
   t.type(
       "\x13"
       "a1 \t");  // Ctrl-S first: a key without meaning, not a freeze
-  t.key("kf2");
+  t.key("kf3");
   t.key("kcub1");
   EXPECT_TRUE(t.screen_is(main_screen(4)));
   t.key("kf8");
