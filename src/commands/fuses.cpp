@@ -21,7 +21,7 @@ namespace quilbex {
 namespace {
 
 // One row per fuse byte: its write command, what a part without it shows,
-// and its column of the summary.
+// its column of the summary and its name in the journal.
 struct Fusible {
   const char* titre;
   void (*formulaire)();
@@ -29,15 +29,16 @@ struct Fusible {
   const char* absent;  // on a part without that byte
   const char* resume;  // the summary's head, before the byte or the failure
   int colonne;         // of the summary
+  const char* nom;     // ECRIRE FUSIBLE and LIRE FUSIBLE are followed by it
 };
 
 constexpr std::array<Fusible, 3> fusibles = {{
     {"LOW BYTE FUSE      NON PROGRAMME=1 PROGRAMME=0         ", m3, OCTET_BAS, " PAS D'OCTET BAS SUR CETTE PUCE ",
-     " BAS : ", 4},
+     " BAS : ", 4, "BAS"},
     {"HIGHT BYTE FUSE    NON PROGRAMME=1 PROGRAMME=0         ", m4, OCTET_HAUT, " PAS D'OCTET HAUT SUR CETTE PUCE ",
-     " HAUT : ", 28},
+     " HAUT : ", 28, "HAUT"},
     {"EXTEND BYTE FUSE   NON PROGRAMME=1 PROGRAMME=0         ", m5, OCTET_ETENDU, " PAS D'OCTET ETENDU SUR CETTE PUCE ",
-     " ETENDU : ", 52},
+     " ETENDU : ", 52, "ETENDU"},
 }};
 static_assert(fusibles[OCTET_BAS].octet == OCTET_BAS && fusibles[OCTET_HAUT].octet == OCTET_HAUT &&
                   fusibles[OCTET_ETENDU].octet == OCTET_ETENDU,
@@ -128,6 +129,7 @@ std::optional<int> octet_lu(const Lecture& l) {
 }
 
 struct Ouverture {
+  Donnees donnees;  // kept for the journal of the runs
   Reglages reglages;
   bool accepte;
   const Partie* partie;  // nullptr: a part the table does not hold
@@ -137,7 +139,9 @@ struct Ouverture {
 
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
-  Ouverture o{lit_reglages(ouvre_donnees()), false, nullptr, {}, false};
+  Donnees d = ouvre_donnees();
+  Reglages r = lit_reglages(d);
+  Ouverture o{std::move(d), std::move(r), false, nullptr, {}, false};
   dessine_entete_court(o.reglages);
   if (!reglages_presents(o.reglages, false, 20, 25) || !reglages_surs(o.reglages)) return std::nullopt;
   o.partie = partie(texte_projet(o.reglages, Slot::uc));
@@ -163,6 +167,13 @@ Releve releve(const Lecture& l) {
   return {*octet == 0 ? Resultat::douteux : Resultat::lu, *octet};
 }
 
+// One read of the chip's byte, recorded, the screen coming back as `retour`
+// asks.
+Lecture lit_l_octet(const Ouverture& o, const Cible& c, const Fusible& f, Retour retour) {
+  const Trace trace{o.donnees.racine, std::string("LIRE FUSIBLE ") + f.nom, "", "", true};
+  return lit_par_avrdude(vecteur(c, mot_fusible_lu(memoire_fusible(o.partie, f.octet))), retour, trace);
+}
+
 // F2: the byte read from the chip into the fields, its screen drawn again
 // after the run. The byte taken, if any.
 std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
@@ -170,7 +181,7 @@ std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
   const std::optional<std::string> port = port_du_run(c.port, o.reset);
   if (!port) return std::nullopt;
   c.port = *port;
-  const Lecture l = lit_par_avrdude(vecteur(c, mot_fusible_lu(memoire_fusible(o.partie, f.octet))), Retour::garde);
+  const Lecture l = lit_l_octet(o, c, f, Retour::garde);
   const Releve r = releve(l);
   if (r.resultat != Resultat::lu) {
     message(ROUGE, r.resultat == Resultat::douteux ? DOUTEUSE : IMPOSSIBLE);
@@ -230,7 +241,8 @@ void ecrit_fusible(const Fusible& f) {
   const std::optional<std::string> port = port_du_run(c.port, o->reset);
   if (!port) return;
   c.port = *port;
-  lance_outil(vecteur(c, mot), true);
+  lance_outil(vecteur(c, mot), true,
+              {o->donnees.racine, std::string("ECRIRE FUSIBLE ") + f.nom, "", octet_hexa(octet)});
 }
 
 void dessine_colonne(const Partie* partie, const Fusible& f, const Releve& r) {
@@ -276,7 +288,7 @@ void lirebyte() {
   bool un_octet = false;
   for (const Fusible& f : fusibles) {
     if (!a_l_octet(o->partie, f.octet)) continue;
-    const Lecture l = lit_par_avrdude(vecteur(c, mot_fusible_lu(memoire_fusible(o->partie, f.octet))), Retour::quitte);
+    const Lecture l = lit_l_octet(*o, c, f, Retour::quitte);
     releves[f.octet] = releve(l);
     un_octet = un_octet || releves[f.octet].resultat != Resultat::echec;
     if (l.arret) break;

@@ -22,17 +22,20 @@ struct CommandeMemoire {
   // avrdude reads the EEPROM and the program writes the .HEX file from
   // what it read, a copy of the file kept first.
   bool lit;
-  bool eeprom;  // acts on the EEPROM, which some parts lack
+  bool eeprom;          // acts on the EEPROM, which some parts lack
+  const char* journal;  // the operation's name in the journal
 };
 
 // avrdude reads the file with auto-detection; the EEPROM it reads comes
 // back raw on its standard output, and never goes to a path of its own.
-constexpr CommandeMemoire ecriture_flash = {
-    " <F1> ECRIRE  <AUTRE> ABANDON ", [](std::string_view hex) { return mot_memoire("flash:w:", hex); }, false, false};
-constexpr CommandeMemoire lecture_eeprom = {" <F1> LIRE  <AUTRE> ABANDON ",
-                                            [](std::string_view) { return mot_eeprom_lu(); }, true, true};
-constexpr CommandeMemoire verification_eeprom = {
-    " <F1> VERIF  <AUTRE> ABANDON ", [](std::string_view hex) { return mot_memoire("eeprom:v:", hex); }, false, true};
+constexpr CommandeMemoire ecriture_flash = {" <F1> ECRIRE  <AUTRE> ABANDON ",
+                                            [](std::string_view hex) { return mot_memoire("flash:w:", hex); }, false,
+                                            false, "ECRIRE FLASH"};
+constexpr CommandeMemoire lecture_eeprom = {
+    " <F1> LIRE  <AUTRE> ABANDON ", [](std::string_view) { return mot_eeprom_lu(); }, true, true, "LIRE EEPROM"};
+constexpr CommandeMemoire verification_eeprom = {" <F1> VERIF  <AUTRE> ABANDON ",
+                                                 [](std::string_view hex) { return mot_memoire("eeprom:v:", hex); },
+                                                 false, true, "VERIFIER EEPROM"};
 
 constexpr const char* TAPEZ = "         HIT A KEY           ";
 constexpr const char* COPIE_IMPOSSIBLE = " COPIE IMPOSSIBLE : RIEN N'EST LU ";
@@ -68,7 +71,8 @@ void refuse_le_fichier(const char* message) {
 }
 
 void commande_memoire(const CommandeMemoire& c) {
-  const Reglages r = lit_reglages(ouvre_donnees());
+  const Donnees d = ouvre_donnees();
+  const Reglages r = lit_reglages(d);
   dessine_entete_complet(r);
   if (!reglages_presents(r, true, 20, 20) || !reglages_surs(r)) return;
   const std::string hex = texte_projet(r, Slot::hex_file);
@@ -101,8 +105,8 @@ void commande_memoire(const CommandeMemoire& c) {
   if (!port) return;
   cible_du_run.port = *port;
   const Vecteur v = vecteur(cible_du_run, mot);
-  if (!c.lit) return lance_outil(v, false);
-  lit_eeprom(v, [&h](std::string_view octets) { return remplace_hex(h, octets) == 0; });
+  if (!c.lit) return lance_outil(v, false, {d.racine, c.journal, hex});
+  lit_eeprom(v, [&h](std::string_view octets) { return remplace_hex(h, octets) == 0; }, {d.racine, c.journal, hex});
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "commands/refus.h"
+#include "journal/journal.h"
+
 namespace quilbex {
 namespace {
 
@@ -24,26 +27,78 @@ Verdict verdict(const Fin& fin) {
   return {texte, Ton::echec};
 }
 
-}  // namespace
-
-void lance_outil(const Vecteur& v, bool efface) {
-  passe_la_main([&] { return verdict(execute(v, efface)); }, Retour::quitte);
+std::string resultat(const Fin& fin) {
+  switch (fin.genre) {
+    case Fin::Genre::introuvable:
+      return resultat_absent();
+    case Fin::Genre::signal:
+      return resultat_interrompu(fin.valeur);
+    case Fin::Genre::sortie:
+      break;
+  }
+  return fin.valeur == 0 ? resultat_reussi() : resultat_echec(fin.valeur);
 }
 
-Lecture lit_par_avrdude(const Vecteur& v, Retour retour) {
+// The word after `option` in the vector: the programmer, the port, the part.
+std::string mot_apres(const Vecteur& v, std::string_view option) {
+  for (std::size_t i = 0; i + 1 < v.size(); ++i)
+    if (v[i] == option) return v[i + 1];
+  return "";
+}
+
+// The run's line appended and its message sent, before its verdict; a line
+// that could not be written is said under the verdict.
+Verdict consigne(const Vecteur& v, const Trace& t, const Fin& fin, const std::string& empreinte,
+                 const std::string& octet) {
+  Execution e;
+  e.debut = fin.debut;
+  e.utilisateur = utilisateur_reel();
+  e.operation = t.operation;
+  e.programmateur = mot_apres(v, "-c");
+  e.port = mot_apres(v, "-P");
+  e.puce = mot_apres(v, "-p");
+  e.fichier = t.fichier;
+  e.sha256 = empreinte;
+  e.octet = octet;
+  e.commande = ligne_affichee(v);
+  e.resultat = resultat(fin);
+  e.duree_ms = fin.duree_ms;
+  Verdict dit = verdict(fin);
+  if (const int erreur = journalise(t.racine, e))
+    dit.suite = " JOURNAL NON ECRIT :" + raison_du_refus(erreur, chemin_donnees());
+  return dit;
+}
+
+}  // namespace
+
+void lance_outil(const Vecteur& v, bool efface, const Trace& trace) {
+  passe_la_main(
+      [&] {
+        // Of the file it writes or verifies, as it was before.
+        const std::string empreinte = trace.fichier.empty() ? "" : empreinte_sha256(trace.fichier);
+        const Fin fin = execute(v, efface);
+        return consigne(v, trace, fin, empreinte, trace.octet);
+      },
+      Retour::quitte);
+}
+
+Lecture lit_par_avrdude(const Vecteur& v, Retour retour, const Trace& trace) {
   Capture capture;
   Fin fin{};
+  Lecture lecture{};
   const bool arret = passe_la_main(
       [&] {
         fin = execute(v, true, &capture);
-        return verdict(fin);
+        lecture = {fin.genre == Fin::Genre::sortie && fin.valeur == 0, capture.debut, capture.octets, false};
+        const std::optional<std::vector<int>> octet = trace.octet_lu ? octets_lus(lecture, 1) : std::nullopt;
+        return consigne(v, trace, fin, "", octet ? octet_hexa(octet->front()) : "");
       },
       retour);
-  const bool reussie = fin.genre == Fin::Genre::sortie && fin.valeur == 0;
-  return {reussie, capture.debut, capture.octets, arret};
+  lecture.arret = arret;
+  return lecture;
 }
 
-void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octets)>& ecrit) {
+void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octets)>& ecrit, const Trace& trace) {
   passe_la_main(
       [&] {
         Capture capture;
@@ -52,8 +107,10 @@ void lit_eeprom(const Vecteur& v, const std::function<bool(std::string_view octe
         const Fin fin = execute(v, false, &capture);
         const bool lue =
             fin.genre == Fin::Genre::sortie && fin.valeur == 0 && capture.octets > 0 && capture.octets <= EEPROM_MAX;
-        Verdict dit = verdict(fin);
-        if (!lue || !ecrit(capture.debut)) dit.refus = " RIEN N'EST ECRIT ";
+        const bool ecrite = lue && ecrit(capture.debut);
+        // The file as the program left it.
+        Verdict dit = consigne(v, trace, fin, empreinte_sha256(trace.fichier), "");
+        if (!ecrite) dit.refus = " RIEN N'EST ECRIT ";
         return dit;
       },
       Retour::quitte);

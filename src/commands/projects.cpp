@@ -130,9 +130,10 @@ std::string en_hexa(const std::vector<int>& octets) {
   return texte;
 }
 
-// The run that reads the signature, with the form's settings: nothing when
-// the board does not come back from its reset.
-std::optional<Lecture> lit_signature(const std::string& programmateur, const ProjectRecord& f) {
+// The run that reads the signature, with the form's settings, recorded in
+// the journal of `racine`: nothing when the board does not come back from
+// its reset.
+std::optional<Lecture> lit_signature(const std::string& programmateur, const ProjectRecord& f, const Dossier& racine) {
   const Partie* partie = partie_avrdude(texte_slot(f, Slot::uc));
   Cible c{programmateur,
           texte_slot(f, Slot::port),
@@ -144,7 +145,7 @@ std::optional<Lecture> lit_signature(const std::string& programmateur, const Pro
   const std::optional<std::string> port = port_du_run(c.port, reset);
   if (!port) return std::nullopt;
   c.port = *port;
-  return lit_par_avrdude(vecteur(c, MOT_SIGNATURE), Retour::garde);
+  return lit_par_avrdude(vecteur(c, MOT_SIGNATURE), Retour::garde, {racine, "LIRE SIGNATURE", ""});
 }
 
 // F3: the part read from the chip goes into the UC field.
@@ -152,7 +153,8 @@ int detecte_partie() {
   for (int champ : {CHAMP_BAUDS, CHAMP_HORLOGE})
     if (option_refusee(champ)) return champ;
   const ProjectRecord f = fait_record(p.values);
-  const std::string programmateur = id_programmateur(lit_reglages(ouvre_donnees()));
+  const Donnees d = ouvre_donnees();
+  const std::string programmateur = id_programmateur(lit_reglages(d));
   const char* manque = programmateur.empty()               ? PAS_DE_PROGRAMMATEUR
                        : texte_slot(f, Slot::port).empty() ? PORT_VIDE
                                                            : nullptr;
@@ -162,7 +164,7 @@ int detecte_partie() {
     efface_message();
     return CHAMP_UC;
   }
-  const std::optional<Lecture> l = lit_signature(programmateur, f);
+  const std::optional<Lecture> l = lit_signature(programmateur, f, d.racine);
   if (!l) return CHAMP_UC;
   const std::optional<std::vector<int>> octets = octets_lus(*l, 3);
   if (!octets) {

@@ -161,12 +161,17 @@ void en_ton(std::string& octets, Ton ton, std::string_view mots) {
   if (ton != Ton::simple) capacite(octets, "sgr0");
 }
 
-// The verdict on a line of its own, the cursor left after it; written
-// again if the program is continued at the key wait that follows.
+// The verdict on a line of its own, and the line after it if any, the
+// cursor left after them; written again if the program is continued at
+// the key wait that follows.
 void annonce(const Verdict& v) {
   std::string octets = "\r\n";
   en_ton(octets, v.ton, v.texte);
   if (!v.refus.empty()) en_ton(octets, Ton::echec, v.refus);
+  if (!v.suite.empty()) {
+    octets += "\r\n";
+    en_ton(octets, Ton::echec, v.suite);
+  }
   SignauxRetenus retenu(SIGCONT);
   verdict_longueur = std::min(octets.size(), verdict.size());
   octets.copy(verdict.data(), verdict_longueur);

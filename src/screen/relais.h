@@ -15,6 +15,9 @@ struct Verdict {
   std::string texte;
   Ton ton;
   std::string refus = {};  // said right after it in the colours of errors
+  // A line in the colours of errors at the start of the next row, the
+  // cursor after it; none when empty.
+  std::string suite = {};
 };
 
 // What a tool step does on the plain terminal, and what it says of its end.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 
 #include "processus/signaux.h"
@@ -128,9 +129,11 @@ int FinDeProcessus::delai(long reste) const {
   return static_cast<int>(reste < 0 ? PAS_MS : std::min(reste, PAS_MS));
 }
 
+namespace {
+
 // The fatal-signal handler knows the tool from its start to its reaping,
 // so that it never signals a process that is not ours.
-Fin lance(const char* const* argv, Capture* capture) {
+Fin lance_et_attend(const char* const* argv, Capture* capture) {
   SignauxIgnores pendant_le_programme;
   Attributs attributs;
   std::array<int, 2> tube = {-1, -1};
@@ -156,6 +159,18 @@ Fin lance(const char* const* argv, Capture* capture) {
   }
   if (WIFSIGNALED(status)) return {Fin::Genre::signal, WTERMSIG(status)};
   return {Fin::Genre::sortie, WEXITSTATUS(status)};
+}
+
+}  // namespace
+
+Fin lance(const char* const* argv, Capture* capture) {
+  const std::time_t debut = std::time(nullptr);
+  const auto depart = std::chrono::steady_clock::now();
+  Fin fin = lance_et_attend(argv, capture);
+  fin.debut = debut;
+  fin.duree_ms = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - depart).count());
+  return fin;
 }
 
 }  // namespace quilbex

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <ctime>
 #include <string>
 
 namespace quilbex {
@@ -87,10 +88,13 @@ Bloc vide_le_tube(int tube, Prend prend) {
   }
 }
 
-// How a program ended.
+// How a program ended, when it started and how long it ran (until its
+// start failed, for one not found).
 struct Fin {
   enum class Genre { sortie, signal, introuvable } genre;
   int valeur;
+  std::time_t debut = 0;
+  long duree_ms = 0;
 };
 
 // What came on a tool's standard output, when it goes through a pipe.

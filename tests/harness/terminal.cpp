@@ -406,8 +406,11 @@ bool Terminal::reads_a_key(pid_t who) const {
   long number = -1;
   if (!(syscall >> number)) return false;  // "running"
   // Curses waits for input in poll (ppoll where the architecture has no
-  // poll); off full-screen mode the program blocks in read.
-  bool waits = number == SYS_read || number == SYS_ppoll || number == SYS_pselect6;
+  // poll); off full-screen mode the program blocks in read, of its standard
+  // input: a read of a file (a SHA-256, the password database) is no wait.
+  std::string first;
+  syscall >> first;
+  bool waits = (number == SYS_read && first == "0x0") || number == SYS_ppoll || number == SYS_pselect6;
 #ifdef SYS_poll
   waits = waits || number == SYS_poll;
 #endif

@@ -96,13 +96,20 @@ TEST(RandomKeys, ThousandsOfKeysOnEveryEntryLeaveTheProgramAnswering) {
   EXPECT_EQ(t.output.find("runtime error"), std::string::npos);
 
   // What the keys could have made: a programmer id that the menu or avrdude
-  // knows, and 45-byte records under names the forms take; no file half
-  // saved, nothing else.
+  // knows, 45-byte records under names the forms take, and the journal of
+  // the runs, whole lines after its header; no file half saved, nothing
+  // else.
   const std::set<std::string> ids = {"pony-stk200", "dapa",     "stk200", "dt006",
                                      "arduino",     "stk500v1", "usbasp", "avrispmkII"};
   EXPECT_EQ(ids.count(box.read(box.data() + "programmateur.txt")), 1u);
   for (const auto& e : fs::directory_iterator(box.data()))
-    EXPECT_TRUE(e.path().filename() == "programmateur.txt" || e.path().filename() == "projet") << e.path();
+    EXPECT_TRUE(e.path().filename() == "programmateur.txt" || e.path().filename() == "projet" ||
+                e.path().filename() == "journal.csv")
+        << e.path();
+  if (const std::string journal = box.read(box.data() + "journal.csv"); !journal.empty()) {
+    EXPECT_EQ(journal.rfind("date,utilisateur,", 0), 0u);
+    EXPECT_EQ(journal.substr(journal.size() - 2), "\r\n");
+  }
   for (const auto& e : fs::directory_iterator(box.data() + "projet")) {
     const std::string name = e.path().filename();
     EXPECT_TRUE(e.is_regular_file() && !e.is_symlink()) << name;
