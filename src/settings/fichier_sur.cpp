@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -418,25 +420,42 @@ int ecrit_une_fois(int fd, std::string_view octets) {
   return static_cast<std::size_t>(n) == octets.size() ? 0 : ENOSPC;
 }
 
+// Held while an empty file gets its first line, so that two writers give
+// it one header: taken within a bound, since any member of the group may
+// hold it, and a run never waits on them for long.
+struct Verrou {
+  int fd;
+  bool tenu = false;
+  explicit Verrou(int f) : fd(f) {
+    for (int essai = 0; essai < 100 && !(tenu = ::flock(fd, LOCK_EX | LOCK_NB) == 0); ++essai) ::poll(nullptr, 0, 5);
+  }
+  ~Verrou() {
+    if (tenu) ::flock(fd, LOCK_UN);
+  }
+  Verrou(const Verrou&) = delete;
+  Verrou& operator=(const Verrou&) = delete;
+};
+
 }  // namespace
 
 int ajoute_au_fichier(const Dossier& dossier, const std::string& nom, std::string_view entete, std::string_view ligne,
                       mode_t mode) {
   if (dossier.fd < 0) return dossier.erreur;
-  const std::string avec_entete = std::string(entete) + std::string(ligne);
-  {
-    Descripteur f(
-        ::openat(dossier.fd, nom.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (f.fd >= 0) {
-      ::fchmod(f.fd, mode);
-      return ecrit_une_fois(f.fd, avec_entete);
-    }
-    if (errno != EEXIST) return errno;
-  }
   struct stat st {};
-  Descripteur f(ouvre_ordinaire(dossier, nom, O_WRONLY | O_APPEND, st));
-  if (f.fd < 0) return errno;
-  return ecrit_une_fois(f.fd, st.st_size == 0 ? std::string_view(avec_entete) : ligne);
+  Descripteur f(
+      ::openat(dossier.fd, nom.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (f.fd >= 0) {
+    ::fchmod(f.fd, mode);
+  } else {
+    if (errno != EEXIST) return errno;
+    f.fd = ouvre_ordinaire(dossier, nom, O_WRONLY | O_APPEND, st);
+    if (f.fd < 0) return errno;
+  }
+  if (::fstat(f.fd, &st) != 0) return errno;
+  if (st.st_size > 0) return ecrit_une_fois(f.fd, ligne);
+  const Verrou verrou(f.fd);
+  if (::fstat(f.fd, &st) != 0) return errno;
+  return ecrit_une_fois(f.fd, st.st_size > 0 ? ligne : std::string(entete) + std::string(ligne));
 }
 
 std::optional<FinDeFichier> lit_la_fin(const Dossier& dossier, const std::string& nom, std::size_t max) {

@@ -128,8 +128,9 @@ bool lit_par_blocs(const std::string& chemin, const std::function<void(const cha
 // Appends `ligne` to the regular file `nom` in `dossier` with one write,
 // so that lines of two programs never mix; a file created here (mode
 // `mode` whatever the umask) or found empty gets `entete` in that write
-// too. Never through a link, never to a FIFO, a device or a directory
-// (EEXIST), never truncated. Gives 0, or the errno of the refusal.
+// too, once even when two programs reach it together. Never through a
+// link, never to a FIFO, a device or a directory (EEXIST), never
+// truncated. Gives 0, or the errno of the refusal.
 int ajoute_au_fichier(const Dossier& dossier, const std::string& nom, std::string_view entete, std::string_view ligne,
                       mode_t mode);
 

@@ -21,7 +21,8 @@
 // line end) on standard output, as avrdude writes what it reads; with $FAKE_LINGER, a child of its own keeps standard
 // output open until that FIFO has been written and closed; with $FAKE_CHATTER, a child of its own writes on standard
 // output without end. Every run, of any name, appends its name and how many descriptors it was left beyond 0, 1 and 2
-// to $FAKE_FDS.
+// to $FAKE_FDS. With $FAKE_TAKES_MS, avrdude takes that long before it
+// ends, as a real run does.
 #include <dirent.h>
 #include <fcntl.h>
 #include <termios.h>
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
   std::fflush(stderr);
   if (out) write_unescaped(out);
   std::fflush(stdout);
+
   if (const char* fifo = std::getenv("FAKE_LINGER"); fifo && std::strcmp(name, "avrdude") == 0 && fork() == 0) {
     alarm(60);  // never left behind for long, whatever the test does
     wait_for_fifo(fifo);
@@ -192,6 +194,8 @@ int main(int argc, char** argv) {
   }
   // A tool that blocks until the test writes to this FIFO and closes it.
   if (const char* fifo = std::getenv("FAKE_BLOCK"); fifo && std::strcmp(name, "avrdude") == 0) wait_for_fifo(fifo);
+  if (const char* ms = std::getenv("FAKE_TAKES_MS"); ms && std::strcmp(name, "avrdude") == 0)
+    usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
   if (std::getenv("FAKE_SIGINT") && std::strcmp(name, "avrdude") == 0) {
     signal(SIGINT, SIG_DFL);
     raise(SIGINT);
