@@ -83,8 +83,8 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
   settings(box, "usbasp", record("a,b.hex", "usb", "m328p"));
   box.write(box.work() + "/a,b.hex", kHex);
   Options o;
-  o.extra_env = {"FAKE_STATUS_flash=1", "FAKE_OUT_eeprom=" + kRead, "FAKE_OUT_lfuse=0x0\\n", "FAKE_OUT_hfuse=0xd9\\n",
-                 "FAKE_OUT_efuse=none\\n"};
+  o.extra_env = {"FAKE_STATUS_flash=1",    "FAKE_OUT_eeprom=" + kRead, "FAKE_OUT_lfuse=0x0\\n",
+                 "FAKE_OUT_hfuse=0xd9\\n", "FAKE_OUT_efuse=none\\n",   "FAKE_OUT_signature=0x1e,0x95,0x99\\n"};
   Terminal t(box, o);
   const std::time_t start = std::time(nullptr);
   std::size_t written = 0;
@@ -129,6 +129,17 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
   t.type("x");
   ASSERT_TRUE(t.screen_is(main_screen(1)));
 
+  choose(t, 1);  // F3 in the new-project form reads the part from the chip
+  ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
+  t.key("kcud1", 2);
+  t.type("usb");
+  t.key("kf3");
+  one_more();
+  t.type("x");
+  ASSERT_TRUE(t.wait_text(12, 40, " SIGNATURE INCONNUE : 1E 95 99 "));
+  t.key("kf8");
+  ASSERT_TRUE(t.screen_is(main_screen(1)));
+
   box.remove_tool("avrdude");
   memory_run(t, 5);
   one_more();
@@ -143,6 +154,8 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
       expected("LIRE FUSIBLE BAS", "", "", "0x0", "lfuse:r:-:h", "REUSSI"),
       expected("LIRE FUSIBLE HAUT", "", "", "0xd9", "hfuse:r:-:h", "REUSSI"),
       expected("LIRE FUSIBLE ETENDU", "", "", "", "efuse:r:-:h", "REUSSI"),
+      user() + ",\"LIRE SIGNATURE\",usbasp,usb,m328p,,,," +
+          "\"avrdude -c usbasp -P usb -p m328p -F -U signature:r:-:h\",REUSSI",
       expected("VERIFIER EEPROM", "a,b.hex", kReadSha, "", "eeprom:v:a,b.hex", "ABSENT"),
   };
   const std::vector<Line> lines = journal(box);
