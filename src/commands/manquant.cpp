@@ -24,15 +24,19 @@ bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
   return false;
 }
 
-bool reglages_surs(const Reglages& r) {
+std::optional<std::string> refus_etranger(const Reglages& r) {
   const std::optional<Etranger> e = reglage_etranger(r);
-  if (!e) return true;
+  if (!e) return std::nullopt;
   const std::string uid = std::to_string(e->uid);
-  const std::string ligne = e->fichier == Fichier::programmateur
-                                ? " PROGRAMMATEUR ECRIT PAR UID " + uid + " : LE CHOISIR A NOUVEAU "
-                                : " PROJET ECRIT PAR UID " + uid + " : LE RECHARGER PAR CHARGE PRJ ";
+  return e->fichier == Fichier::programmateur ? " PROGRAMMATEUR ECRIT PAR UID " + uid + " : LE CHOISIR A NOUVEAU "
+                                              : " PROJET ECRIT PAR UID " + uid + " : LE RECHARGER PAR CHARGE PRJ ";
+}
+
+bool reglages_surs(const Reglages& r) {
+  const std::optional<std::string> ligne = refus_etranger(r);
+  if (!ligne) return true;
   // Cut at the last column, whatever the length of the uid.
-  sendung_n(ROUGE, 20, 20, ligne.c_str(), SCREEN_COLS - 20);
+  sendung_n(ROUGE, 20, 20, ligne->c_str(), SCREEN_COLS - 20);
   touche_plein_ecran();
   return false;
 }

@@ -1,6 +1,9 @@
 // A device command runs nothing when a setting it needs is missing.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "settings/settings.h"
 
 namespace quilbex {
@@ -21,6 +24,9 @@ bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col);
 // (the programmer menu, CHARGE PRJ), then waits for one key; false then, so
 // that the command runs nothing.
 bool reglages_surs(const Reglages& r);
+// That line, for a run by root of settings that anyone else may have
+// written; else nothing.
+std::optional<std::string> refus_etranger(const Reglages& r);
 
 // Said in pair 3 of a .HEX name that would take avrdude out of the working
 // directory: a command refuses to run it, a project to save it.

@@ -37,8 +37,9 @@ constexpr const char* TITRE_SIGNATURE = " SIGNATURE ";
 // avrdude go on when it is not that part's.
 constexpr const char* SONDE = "m328p";
 constexpr const char* MOT_SIGNATURE = "signature:r:-:h";
-// Right of the main menu's frame, left of the longest message.
-constexpr int LIGNE_MESSAGE = 12, COLONNE_MESSAGE = 40, COLONNE_EFFACEE = 36;
+// Cleared from the first column right of the main menu's frame, so that no
+// message, moved left to fit, leaves a part behind.
+constexpr int LIGNE_MESSAGE = 12, COLONNE_MESSAGE = 40, COLONNE_EFFACEE = 20;
 constexpr const char* NOM_INVALIDE = " NOM DE PROJET INVALIDE ";
 constexpr const char* ECHEC_ECRITURE = " ECHEC : PROJET NON ENREGISTRE ";
 constexpr const char* AIDE_CHARGE = " <F1>=VALID ";
@@ -154,13 +155,19 @@ int detecte_partie() {
     if (option_refusee(champ)) return champ;
   const ProjectRecord f = fait_record(p.values);
   const Donnees d = ouvre_donnees();
-  const std::string programmateur = id_programmateur(lit_reglages(d));
-  const char* manque = programmateur.empty()               ? PAS_DE_PROGRAMMATEUR
-                       : texte_slot(f, Slot::port).empty() ? PORT_VIDE
-                                                           : nullptr;
+  // The form's fields stand for the project: only the programmer file is
+  // read, and run by root, judged as every device command judges it.
+  Reglages r;
+  r.programmateur = lit_programmateur(d, &r.auteur_programmateur);
+  const std::string programmateur = id_programmateur(r);
+  const std::optional<std::string> etranger = refus_etranger(r);
+  const std::string manque = programmateur.empty()               ? PAS_DE_PROGRAMMATEUR
+                             : etranger                          ? *etranger
+                             : texte_slot(f, Slot::port).empty() ? PORT_VIDE
+                                                                 : "";
   efface_message();
-  if (manque != nullptr) {
-    avertit(manque);
+  if (!manque.empty()) {
+    avertit(manque.c_str());
     efface_message();
     return CHAMP_UC;
   }

@@ -527,24 +527,46 @@ TEST_F(Projects, F3ReadsTheSignatureAndOffersItsParts) {
   }
 }
 
-TEST_F(Projects, F3RunsNothingWithoutAProgrammerOrAPortOrWithAnOptionRefused) {
+TEST_F(Projects, F3RunsNothingWithoutAUsableProgrammerOrAPortOrWithAnOptionRefused) {
   struct Case {
     const char* name;
     bool programmer;
     std::vector<std::string> values;
     const char* line;  // at (12, 40) until a key, or nothing
     int row;           // where the cursor goes on
+    uid_t owner = 0;   // of the programmer file, given only when run by root
+    mode_t mode = 0644;
   };
   const Case cases[] = {
       {"no programmer", false, {"", "", "usb"}, " PAS DE PROGRAMMATEUR : MENU PROGRAMMATEUR ", 10},
       {"no port", true, {"", "", "", "m8"}, " PORT VIDE ", 10},
       {"a rate refused", true, {"", "", "usb", "m8", "57601"}, nullptr, 14},
       {"a clock refused", true, {"", "", "usb", "m8", "57600", "0"}, nullptr, 16},
+      {"root's run, the programmer by another uid",
+       true,
+       {"", "", "usb"},
+       " PROGRAMMATEUR ECRIT PAR UID 4242 : LE CHOISIR A NOUVEAU ",
+       10,
+       4242},
+      {"root's run, the programmer writable by the group",
+       true,
+       {"", "", "usb"},
+       " PROGRAMMATEUR ECRIT PAR UID 0 : LE CHOISIR A NOUVEAU ",
+       10,
+       0,
+       0664},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool by_root = c.owner != 0 || c.mode != 0644;
+    if (by_root && geteuid() != 0) continue;  // only root can give a file away
     Sandbox box;
     if (c.programmer) box.write(box.data() + "programmateur.txt", "dapa");
+    if (by_root) {
+      const std::string file = box.data() + "programmateur.txt";
+      ASSERT_EQ(::chown(file.c_str(), c.owner, 0), 0);
+      ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    }
     Terminal t(box);
     choose(t, 1);
     ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
