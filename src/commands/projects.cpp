@@ -64,12 +64,13 @@ void montre_projets(const ListeProjets& l) {
 }
 
 // A message beside the form at (12, 40), or further left for one that would
-// pass the last column there; the row cleared first.
+// pass the last column there, never over the menu's frame (cut at the last
+// column then); the row cleared first.
 void dit(const std::string& message) {
   const int longueur = static_cast<int>(message.size());
-  const int col = std::min(COLONNE_MESSAGE, SCREEN_COLS - longueur);
+  const int col = std::max(COLONNE_EFFACEE, std::min(COLONNE_MESSAGE, SCREEN_COLS - longueur));
   sendung(NOIR, LIGNE_MESSAGE, COLONNE_EFFACEE, std::string(SCREEN_COLS - COLONNE_EFFACEE, ' ').c_str());
-  sendung(ROUGE, LIGNE_MESSAGE, col, message.c_str());
+  sendung_n(ROUGE, LIGNE_MESSAGE, col, message.c_str(), SCREEN_COLS - col);
 }
 
 void efface_message() { dit(""); }

@@ -555,6 +555,12 @@ TEST_F(Projects, F3RunsNothingWithoutAUsableProgrammerOrAPortOrWithAnOptionRefus
        10,
        0,
        0664},
+      {"root's run, a long uid: right of the menu, cut at the last column",
+       true,
+       {"", "", "usb"},
+       " PROGRAMMATEUR ECRIT PAR UID 4000000000 : LE CHOISIR A NOUVE",
+       10,
+       4000000000u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
