@@ -7,6 +7,7 @@
 
 #include "commands/commands.h"
 #include "journal/journal.h"
+#include "processus/message.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
 
@@ -36,8 +37,10 @@ std::string aujourdhui() {
   return date_iso(maintenant).substr(0, 10);
 }
 
+// Any member of the group may edit the file: none of its bytes moves the
+// cursor or takes more than its cell.
 void ecrit(int pair, int row, const Colonne& c, const std::string& texte) {
-  sendung(pair, row, c.col, texte.substr(0, c.largeur).c_str());
+  sendung(pair, row, c.col, montrable(texte).substr(0, c.largeur).c_str());
 }
 
 void dessine_execution(int row, const std::string& ligne) {

@@ -69,6 +69,10 @@ TEST(JournalScreen, TheLastRunsNewestFirstAndTodaysCount) {
   const Entry failed = {d, "ECRIRE FUSIBLE ETENDU", "m8", "", "0xfd", "ECHEC 1"};
   const Entry absent = {d, "VERIFIER EEPROM", "m8", "prog.hex", "", "ABSENT"};
   const Entry garbled = {};
+  // Any member of the group may edit the file: its bytes are not the
+  // terminal's to interpret.
+  const Entry tampered = {d, "ECRIRE\tFLASH", "m\r8\b\x1b[2J", "p\xffq.hex", "", "ECHEC\x01"};
+  const Entry tampered_shown = {d, "ECRIRE?FLASH", "m?8??[2J", "p?q.hex", "", "ECHEC?"};
   std::vector<Entry> many;
   std::string many_lines = kHeader;
   for (int k = 1; k <= 20; ++k) {
@@ -104,6 +108,11 @@ TEST(JournalScreen, TheLastRunsNewestFirstAndTodaysCount) {
        "",
        std::string(kHeader) + line(old) + "2026-12-26T10:00:00+00:00,only,three\r\n" + line(absent),
        journal_screen({absent, garbled, old}, " REUSSIS : 0  ECHECS : 1  (AUJOURD'HUI) "),
+       {}},
+      {"control bytes in its fields",
+       "",
+       std::string(kHeader) + line(tampered),
+       journal_screen({tampered_shown}, " REUSSIS : 0  ECHECS : 1  (AUJOURD'HUI) "),
        {}},
       {"more than 18 runs",
        "",
