@@ -465,7 +465,9 @@ std::optional<FinDeFichier> lit_la_fin(const Dossier& dossier, const std::string
   if (f.fd < 0) return std::nullopt;
   const off_t debut = st.st_size > static_cast<off_t>(max) ? st.st_size - static_cast<off_t>(max) : 0;
   FinDeFichier fin;
-  fin.coupee = debut > 0;
+  // A window that starts right after a line end holds that line whole.
+  char avant = '\n';
+  fin.coupee = debut > 0 && (::pread(f.fd, &avant, 1, debut - 1) != 1 || avant != '\n');
   fin.octets.resize(static_cast<std::size_t>(st.st_size - debut));
   std::size_t lu = 0;
   while (lu < fin.octets.size()) {

@@ -135,8 +135,8 @@ int ajoute_au_fichier(const Dossier& dossier, const std::string& nom, std::strin
                       mode_t mode);
 
 // The last `max` bytes of the regular file `nom` in `dossier`, opened as
-// lit_fichier opens, and whether the file holds more before them; nothing
-// when it is missing or anything but a regular file.
+// lit_fichier opens, and whether their first line begins before them;
+// nothing when it is missing or anything but a regular file.
 struct FinDeFichier {
   std::string octets;
   bool coupee = false;

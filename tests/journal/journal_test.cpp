@@ -282,6 +282,9 @@ TEST_F(JournalFiles, TheScreenReadsTheLastWindowWithoutItsCutLineNorTheHeader) {
       {"an empty line", "un\r\n\r\ndeux\r\n", {"un", "", "deux"}},
       {"past the window", entete + longue + "\r\nun\r\ndeux\r\n", {"un", "deux"}},
       {"the cut line of the window", "abc" + longue.substr(0, FIN_LUE - 8) + "\r\ndeux\r\n", {"deux"}},
+      {"a window that starts a whole line",
+       "abc\r\n" + longue.substr(0, FIN_LUE - 8) + "\r\ndeux\r\n",
+       {longue.substr(0, FIN_LUE - 8), "deux"}},
       {"only the header", entete, {}},
   };
   for (const Case& c : cases) {
