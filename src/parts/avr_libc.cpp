@@ -1,5 +1,5 @@
 // Debian's avr-libc 1:2.0.0+Atmel3.6.2-3, avrdude 7.1+dfsg-3: written by scripts/fuse-table, not by hand.
-// 21 errata applied from scripts/fuse-errata.
+// 23 errata applied from scripts/fuse-errata.
 // Each part: avrdude's id, its name (avr-libc's, else avrdude's desc), its
 // signature, its fuse memories, which of the low, high and extended bytes it
 // has, EEPROM, an unknown part's flag, flash bytes, boot sections and the
@@ -7,11 +7,10 @@
 // byte the names of bits 0 to 7 ("" where none) and the factory value (-1
 // where none is known).
 // Named bits that avrdude does not write:
-//   2343 low: SPIEN RCEN
-//   4433 low: SPIEN BODLEVEL BODEN CKSEL2 CKSEL1 CKSEL0
-//   4434 low: FSTRT SPIEN
+//   2343 low: SPIEN
+//   4433 low: SPIEN
 //   8535 low: FSTRT SPIEN
-//   m103 low: BODLEVEL BODEN SUT1 SUT0 CKSEL3 CKSEL2 CKSEL1 CKSEL0
+//   m103 low: BODLEVEL BODEN SUT1 SUT0 CKSEL2
 //   m324pb extended: CFD
 //   m162 extended: M161C BODLEVEL2
 //   m163 low: SPIEN

@@ -61,7 +61,7 @@ class InstalledHeaders(unittest.TestCase):
     def test_the_factory_values_the_errata_mend(self):
         self.assertEqual([f for _, f in self.named("m32u4")], [0x52, 0x99, 0xfb])
         self.assertEqual([f for _, f in self.named("m165a")], [0x62, 0x99, 0xff])
-        self.assertEqual(self.applied, 21)
+        self.assertEqual(self.applied, 23)
 
     def test_the_datasheets_names_of_the_combined_bits(self):
         self.assertEqual(self.named("m168pa")[0][0],
@@ -99,6 +99,9 @@ class InstalledHeaders(unittest.TestCase):
     def test_the_named_bits_avrdude_does_not_write(self):
         self.assertIn("m162 extended: M161C BODLEVEL2", self.unsent)
         self.assertIn("m324pb extended: CFD", self.unsent)
+        # Their patterns carry the bits in their second byte.
+        self.assertIn("2343 low: SPIEN", self.unsent)
+        self.assertIn("m103 low: BODLEVEL BODEN SUT1 SUT0 CKSEL2", self.unsent)
 
 
 def write(root, path, text):
@@ -249,6 +252,16 @@ class Fixtures(unittest.TestCase):
         self.assertEqual(self.table()[2], ["foo extended: HWBE", "bar extended: HWBE", "baz extended: HWBE"])
         write(self.root, "errata", "foo,bar extended.1? extended.2? low.4= | made up\n")
         self.assertEqual(len(self.table()[0]), 4, "a byte written whole needs no name")
+
+    def test_the_cross_check_reads_the_bits_sent_in_any_byte_of_the_pattern(self):
+        # As the AT90S parts' patterns do: avrdude sends bit n of the fuse
+        # byte wherever the pattern's i stands at bit n of one of its bytes.
+        write(self.root, "avrdude.conf", CONF_TEXT.replace("1010.0100--xxxx.xxxx--xxxx.xxxi",
+                                                           "1011.i01i--xxxx.xxxx--xxxx.xxxx"))
+        with self.assertRaisesRegex(ft.TableError, "^foo, extended byte: avrdude writes bit 3, which has no name$"):
+            self.table()
+        write(self.root, "errata", "foo,bar extended.3? | made up: left unnamed\n")
+        self.assertEqual(self.table()[2], [], "BOOTRST, bit 0, is sent")
 
     def test_the_combined_clock_bits_named_by_where_they_stand(self):
         shapes = (
