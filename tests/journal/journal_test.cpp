@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/terminal.h"
 #include "journal/journal.h"
 #include "settings/settings.h"
 
@@ -23,9 +24,7 @@ struct JournalFiles : ::testing::Test {
   fs::path old_cwd = fs::current_path();
   fs::path dir;
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/quilbex-journal-XXXXXX";
-    dir = mkdtemp(templ.data());
+    dir = harness::temporary_directory("quilbex-journal");
     fs::current_path(dir);
     fs::create_directories(std::string(DATA_DIR) + "projet");
   }
