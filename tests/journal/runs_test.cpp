@@ -88,8 +88,30 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
   Terminal t(box, o);
   const std::time_t start = std::time(nullptr);
   std::size_t written = 0;
-  // Each run's line is there by its verdict, and no other.
-  const auto one_more = [&] {
+  std::size_t started = 0;
+  const auto avrdude_runs = [&] {
+    std::size_t n = 0;
+    for (const std::vector<std::string>& run : box.runs()) n += !run.empty() && run[0] == "avrdude";
+    return n;
+  };
+  const auto verdict_shown = [&] {
+    for (int r = 0; r < 25; ++r) {
+      const std::string row = t.row_text(r);
+      if (row.find("UNE TOUCHE POUR CONTINUER") != std::string::npos || row.find("INTROUVABLE") != std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  // Each run's line is there by its verdict, and no other. A key wait seen
+  // alone does not show that the run has come and gone: the run must have
+  // started (until then the screen may hold the last run's verdict), and
+  // its own verdict be drawn.
+  const auto one_more = [&](bool starts = true) {
+    if (starts) {
+      ASSERT_TRUE(t.wait_until([&] { return avrdude_runs() > started; }));
+    }
+    started = avrdude_runs();
+    ASSERT_TRUE(t.wait_until(verdict_shown));
     ASSERT_TRUE(t.wait_reading());
     EXPECT_EQ(journal(box).size(), ++written);
   };
@@ -142,7 +164,7 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
 
   box.remove_tool("avrdude");
   memory_run(t, 5);
-  one_more();
+  one_more(false);
   after_the_run(t);
 
   const std::vector<std::string> fields = {
