@@ -22,9 +22,11 @@
 namespace quilbex {
 namespace {
 
-// In a section of its own, after the read-only data that the start reads:
-// the pages the kernel maps around those never reach into the table.
-__attribute__((section(".parties"))) constexpr std::array<Partie, 314> table = {{
+// In a segment of its own, after the writable data (the linker's place for
+// .lrodata): the kernel maps pages around each one a program touches, but
+// never across the bounds of a mapping, so the start, which reads none of
+// the table, maps none of it.
+__attribute__((section(".lrodata.parties"))) constexpr std::array<Partie, 314> table = {{
     {"t11", "ATtiny11", {{0x1e, 0x90, 0x04}}, Memoires::fuse, {{true, false, false}}, true, false,
      1024, 0, 0, 0, 0x07, {{
          {{"CKSEL0", "CKSEL1", "CKSEL2", "RSTDISBL", "FSTRT", "", "", ""}, 0xfc},
