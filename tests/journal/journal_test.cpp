@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "harness/terminal.h"
+#include "harness/dossier.h"
 #include "journal/journal.h"
 #include "settings/settings.h"
 
@@ -18,28 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A working directory of the test's own under TMPDIR, holding the data
-// directory.
-struct JournalFiles : ::testing::Test {
-  fs::path old_cwd = fs::current_path();
-  fs::path dir;
-  void SetUp() override {
-    dir = harness::temporary_directory("quilbex-journal");
-    fs::current_path(dir);
-    fs::create_directories(std::string(DATA_DIR) + "projet");
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
+struct JournalFiles : harness::DossierDeTest {
   static std::string chemin() { return std::string(DATA_DIR) + NOM_JOURNAL; }
-  static void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-  static std::string get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 };
 
 // The local time zone of a test, put back after it.

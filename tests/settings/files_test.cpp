@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "harness/dossier.h"
 #include "harness/quilbex.h"
 #include "settings/settings.h"
 
@@ -20,28 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each test runs in its own working directory holding the relative data dir.
-struct SettingsFiles : ::testing::Test {
-  fs::path old_cwd = fs::current_path();
-  fs::path dir;
-  void SetUp() override {
-    dir = harness::temporary_directory("quilbex-unit");
-    fs::current_path(dir);
-    fs::create_directories(std::string(DATA_DIR) + "projet");
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd);
-    fs::remove_all(dir);
-  }
+struct SettingsFiles : harness::DossierDeTest {
   static std::string courant() { return chemin_projets() + "/proj.prj"; }
   static std::string named(const std::string& n) { return chemin_projets() + "/" + n; }
-  static void put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-  static std::string get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 };
 
 std::string bytes(std::initializer_list<int> b) {
