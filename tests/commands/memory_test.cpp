@@ -472,7 +472,11 @@ TEST(MemoryCommands, WhatTheNameReachesWhenItRunsIsAPlainFileOrNothing) {
       {"a directory", 4, "prog.hex", [](const Sandbox& box) { fs::create_directory(box.work() + "/prog.hex"); }, false,
        false, kRefused},
       {"a sparse file of 17 MiB", 4, "prog.hex",
-       [](const Sandbox& box) { fs::resize_file(box.work() + "/prog.hex", 17 << 20); }, false, false, kTooLarge},
+       [](const Sandbox& box) {
+         box.write(box.work() + "/prog.hex", "");
+         fs::resize_file(box.work() + "/prog.hex", 17 << 20);
+       },
+       false, false, kTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -481,7 +485,6 @@ TEST(MemoryCommands, WhatTheNameReachesWhenItRunsIsAPlainFileOrNothing) {
     box.write(box.root + "/victim", "not to be touched");
     fs::create_directory(box.root + "/outside");
     box.write(box.root + "/outside/x.hex", "not to be touched");
-    if (std::string(c.what) == "a sparse file of 17 MiB") box.write(box.work() + "/prog.hex", "");
     if (!c.at_hit_a_key) c.plant(box);
     Options o;
     if (c.without_openat2) {

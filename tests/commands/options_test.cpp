@@ -23,21 +23,6 @@ std::string options(const std::string& bauds, const std::string& clock, const st
   return slot(bauds) + slot(clock) + slot(reset);
 }
 
-// The new-project form filled field by field, then F1.
-void create(Terminal& t, const std::vector<std::string>& values) {
-  choose(t, 1);
-  ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    t.type(values[k]);
-    if (k + 1 < values.size()) t.key("kcud1");
-  }
-  t.key("kf1");
-}
-
-bool cursor_at(Terminal& t, int row, int col) {
-  return t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; });
-}
-
 // A pseudo-terminal standing for a board's serial port, its speed seen
 // from the master side.
 struct Port {
@@ -78,35 +63,34 @@ std::string port_of_first_run(const Sandbox& box) {
 
 struct Command {
   const char* name;
-  int entry;
   std::function<void(Terminal&)> to_the_last_key;  // from the main menu to the key after which it runs
 };
 
 const Command kCommands[] = {
-    {"ECRIRE .HEX", 3,
+    {"ECRIRE .HEX",
      [](Terminal& t) {
+       choose(t, 3);
        t.key("kf1");
        ASSERT_TRUE(t.wait_text(20, 20, "         HIT A KEY           "));
        t.type("x");
      }},
-    {"LOW BYTE write", 6,
+    {"LOW BYTE write",
      [](Terminal& t) {
-       t.key("kf1");
-       ASSERT_TRUE(t.wait_text(14, 24, "      F1=VALIDATION"));
-       t.type("11100010");
-       t.key("kf1");
-       ASSERT_TRUE(t.wait_text(14, 24, " <F1> ECRIRE LE BIT FUSIBLE :"));
-       t.key("kf1");
-       ASSERT_TRUE(t.wait_text(23, 1, "avrdude"));
+       to_fuse_write(t, 6, "11100010");
        t.type("x");
      }},
-    {"LOW BYTE F2", 6,
+    {"LOW BYTE F2",
      [](Terminal& t) {
+       choose(t, 6);
        t.key("kf1");
        ASSERT_TRUE(t.wait_text(14, 24, "      F1=VALIDATION"));
        t.key("kf2");
      }},
-    {"LIRE FUSIBLES", 10, [](Terminal& t) { t.key("kf1"); }},
+    {"LIRE FUSIBLES",
+     [](Terminal& t) {
+       choose(t, 10);
+       t.key("kf1");
+     }},
 };
 
 }  // namespace
@@ -133,7 +117,8 @@ TEST(ProjectOptions, TheFormSavesThemAfterTheRecordOrSendsTheCursorToTheFirstFie
     Terminal t(box);
     std::vector<std::string> values = {"p", "a.hex", "usb", "m8"};
     values.insert(values.end(), c.options.begin(), c.options.end());
-    create(t, values);
+    fill_new_project(t, values);
+    t.key("kf1");
     if (c.saved.empty()) {
       ASSERT_TRUE(cursor_at(t, c.row, 50)) << t.dump();
       EXPECT_FALSE(box.exists(box.data() + "projet/p"));
@@ -213,7 +198,6 @@ TEST(Reset1200, EachRunWaitsForTheBoardAndGoesToThePortThatCameBack) {
     Options o;
     o.extra_env = {"FAKE_OUT_lfuse=0x62\\n"};
     Terminal t(box, o);
-    choose(t, c.entry);
     c.to_the_last_key(t);
     ASSERT_TRUE(t.wait_text(21, 20, " RESET 1200 BD : ATTENTE DE LA CARTE "));
     EXPECT_EQ(t.row_pairs(21).substr(20, 37), std::string(37, '1'));
@@ -232,7 +216,6 @@ TEST(Reset1200, ABoardThatDoesNotComeBackWithinEightSecondsRunsNothing) {
   Port port;
   settings(box, "dapa", record("prog.hex", port.path, "m328p") + options("", "", "O"));
   Terminal t(box);
-  choose(t, 3);
   kCommands[0].to_the_last_key(t);
   ASSERT_TRUE(t.wait_text(21, 20, " RESET 1200 BD : ATTENTE DE LA CARTE "));
   ASSERT_TRUE(t.wait_text(21, 20, " LA CARTE NE REVIENT PAS             ", 20000));
@@ -257,7 +240,6 @@ TEST(Reset1200, APortThatCannotBeOpenedIsNamedAndNothingRuns) {
     fs::create_directories(box.work() + "/adir");
     settings(box, "dapa", record("prog.hex", c.port, "m328p") + options("", "", "O"));
     Terminal t(box);
-    choose(t, 3);
     kCommands[0].to_the_last_key(t);
     const std::string line = std::string(" PORT INACCESSIBLE : ") + c.reason + " ";
     ASSERT_TRUE(t.wait_text(21, 20, line));

@@ -63,10 +63,6 @@ void create(Terminal& t, const std::string& name, const std::string& hex, const 
   t.key("kf1");
 }
 
-bool cursor_at(Terminal& t, int row, int col) {
-  return t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; });
-}
-
 void load(Terminal& t, const std::string& name, const std::string& listed = "AUCUN") {
   choose(t, 2);
   EXPECT_TRUE(t.screen_is(load_form(listed)));
@@ -417,12 +413,7 @@ namespace {
 // The form filled with a port and a part, F3 pressed and the run's key
 // given: the form is back.
 void detect(Terminal& t, const Sandbox& box, const std::vector<std::string>& values) {
-  choose(t, 1);
-  ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
-  for (std::size_t k = 0; k < values.size(); ++k) {
-    t.type(values[k]);
-    if (k + 1 < values.size()) t.key("kcud1");
-  }
+  fill_new_project(t, values);
   t.key("kf3");
   ASSERT_TRUE(t.wait_until([&] { return box.runs().size() == 2; }));
   ASSERT_TRUE(t.wait_reading());
@@ -574,12 +565,7 @@ TEST_F(Projects, F3RunsNothingWithoutAUsableProgrammerOrAPortOrWithAnOptionRefus
       ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
     }
     Terminal t(box);
-    choose(t, 1);
-    ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
-    for (std::size_t k = 0; k < c.values.size(); ++k) {
-      t.type(c.values[k]);
-      if (k + 1 < c.values.size()) t.key("kcud1");
-    }
+    fill_new_project(t, c.values);
     t.key("kf3");
     std::vector<std::string> values = c.values;
     values.resize(7);

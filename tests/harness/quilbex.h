@@ -117,4 +117,19 @@ inline void to_fuse_write(Terminal& t, int entry, const std::string& bits) {
   ASSERT_TRUE(t.wait_text(23, 1, "avrdude"));
 }
 
+// From the start screen into the new-project form, each value typed into
+// its field from the first, Down between them; no key after the last.
+inline void fill_new_project(Terminal& t, const std::vector<std::string>& values) {
+  choose(t, 1);
+  ASSERT_TRUE(t.wait_text(18, 40, " 1200 BD: "));
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    t.type(values[k]);
+    if (k + 1 < values.size()) t.key("kcud1");
+  }
+}
+
+inline bool cursor_at(Terminal& t, int row, int col) {
+  return t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; });
+}
+
 }  // namespace harness

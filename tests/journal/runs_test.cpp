@@ -67,13 +67,12 @@ void after_the_run(Terminal& t) {
   ASSERT_TRUE(t.screen_is(main_screen(1)));
 }
 
+// The fields between the date and the duration; `file` and `result` as
+// they stand in the file, quoted where they must be.
 std::string expected(const std::string& operation, const std::string& file, const std::string& sha,
                      const std::string& byte, const std::string& word, const std::string& result) {
-  const auto quoted = [](const std::string& s) {
-    return s.find_first_of(", ") == std::string::npos ? s : '"' + s + '"';
-  };
-  return user() + ",\"" + operation + "\",usbasp,usb,m328p," + quoted(file) + "," + sha + "," + byte + "," + kCommand +
-         word + "\"," + quoted(result);
+  return user() + ",\"" + operation + "\",usbasp,usb,m328p," + file + "," + sha + "," + byte + "," + kCommand + word +
+         "\"," + result;
 }
 
 }  // namespace
@@ -168,9 +167,9 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
   after_the_run(t);
 
   const std::vector<std::string> fields = {
-      expected("ECRIRE FLASH", "a,b.hex", kHexSha, "", "flash:w:a,b.hex", "ECHEC 1"),
-      expected("LIRE EEPROM", "a,b.hex", kReadSha, "", "eeprom:r:-:r", "REUSSI"),
-      expected("VERIFIER EEPROM", "a,b.hex", kReadSha, "", "eeprom:v:a,b.hex", "REUSSI"),
+      expected("ECRIRE FLASH", "\"a,b.hex\"", kHexSha, "", "flash:w:a,b.hex", "\"ECHEC 1\""),
+      expected("LIRE EEPROM", "\"a,b.hex\"", kReadSha, "", "eeprom:r:-:r", "REUSSI"),
+      expected("VERIFIER EEPROM", "\"a,b.hex\"", kReadSha, "", "eeprom:v:a,b.hex", "REUSSI"),
       expected("ECRIRE FUSIBLE BAS", "", "", "0xd9", "lfuse:w:0xd9:m", "REUSSI"),
       expected("LIRE FUSIBLE HAUT", "", "", "0xd9", "hfuse:r:-:h", "REUSSI"),
       expected("LIRE FUSIBLE BAS", "", "", "0x0", "lfuse:r:-:h", "REUSSI"),
@@ -178,7 +177,7 @@ TEST(JournalRuns, EachOperationOneLineBeforeItsVerdict) {
       expected("LIRE FUSIBLE ETENDU", "", "", "", "efuse:r:-:h", "REUSSI"),
       user() + ",\"LIRE SIGNATURE\",usbasp,usb,m328p,,,," +
           "\"avrdude -c usbasp -P usb -p m328p -F -U signature:r:-:h\",REUSSI",
-      expected("VERIFIER EEPROM", "a,b.hex", kReadSha, "", "eeprom:v:a,b.hex", "ABSENT"),
+      expected("VERIFIER EEPROM", "\"a,b.hex\"", kReadSha, "", "eeprom:v:a,b.hex", "ABSENT"),
   };
   const std::vector<Line> lines = journal(box);
   ASSERT_EQ(lines.size(), fields.size());
@@ -210,7 +209,7 @@ TEST(JournalRuns, AnInterruptedRunAndItsDuration) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
   const std::vector<Line> lines = journal(box);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].fields, expected("ECRIRE FLASH", "a,b.hex", "", "", "flash:w:a,b.hex", "INTERROMPU 2"))
+  EXPECT_EQ(lines[0].fields, expected("ECRIRE FLASH", "\"a,b.hex\"", "", "", "flash:w:a,b.hex", "\"INTERROMPU 2\""))
       << "no file: no SHA-256";
   EXPECT_GE(lines[0].duration, 300);
   EXPECT_LE(lines[0].duration, most);
@@ -296,18 +295,17 @@ TEST(JournalRuns, TheSameRecordInTheSystemLog) {
     const char* what;
     std::vector<std::string> env;
     bool journal_a_directory;
-    const char* message;  // as syslog(3) sends it: priority, then after the ident
+    std::string message;  // as syslog(3) sends it: priority, then after the ident
   };
-  const std::string sha = "9e2df0a1190a1205c098889c455e5b76c4df18b5ccac2b7605da1575f05b64c5";
   const Case cases[] = {
       {"a success",
        {},
        false,
-       "<14>|quilbex: ECRIRE FLASH part=m328p fichier=a,b.hex sha256=%s octet= resultat=REUSSI"},
+       "<14>|quilbex: ECRIRE FLASH part=m328p fichier=a,b.hex sha256=" + kHexSha + " octet= resultat=REUSSI"},
       {"a failure, the journal not written",
        {"FAKE_STATUS=1"},
        true,
-       "<12>|quilbex: ECRIRE FLASH part=m328p fichier=a,b.hex sha256=%s octet= resultat=ECHEC 1"},
+       "<12>|quilbex: ECRIRE FLASH part=m328p fichier=a,b.hex sha256=" + kHexSha + " octet= resultat=ECHEC 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -325,8 +323,7 @@ TEST(JournalRuns, TheSameRecordInTheSystemLog) {
     o.extra_env.push_back("QUILBEX_TEST_SYSLOG=1");
     Terminal t(box, o);
     into_a_run(t);
-    std::string message = c.message;
-    message.replace(message.find("%s"), 2, sha);
+    const std::string& message = c.message;
     const std::string priority = message.substr(0, message.find('|'));
     const std::string text = message.substr(message.find('|') + 1);
     ASSERT_TRUE(t.wait_until([&] { return box.read(log).find(text) != std::string::npos; })) << box.read(log);

@@ -13,10 +13,6 @@ Grid on_rows(Grid g, int rows) {
   return g;
 }
 
-bool cursor_at(Terminal& t, int row, int col) {
-  return t.wait_until([&] { return t.cursor_row() == row && t.cursor_col() == col; });
-}
-
 }  // namespace
 
 TEST(TwentyFourRows, EveryScreenFitsAndTheMenusParkOnTheLastRow) {

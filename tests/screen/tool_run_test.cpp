@@ -154,7 +154,9 @@ TEST(ToolRun, CtrlSDuringARunHoldsNeitherTheVerdictNorTheNextKey) {
   Terminal t(box, o);
   into_a_run(t);
   t.type("\x13");
-  const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  // The fake says it ran before it opens the FIFO: a blocking open waits
+  // for it.
+  const int fd = open(fifo.c_str(), O_WRONLY);
   ASSERT_GE(fd, 0);
   close(fd);
   ASSERT_TRUE(t.wait_text(3, 0, " REUSSI : UNE TOUCHE POUR CONTINUER "));

@@ -265,17 +265,17 @@ class Fixtures(unittest.TestCase):
 
     def test_the_combined_clock_bits_named_by_where_they_stand(self):
         shapes = (
-            ("contiguous", range(6), bits("CKSEL0", "CKSEL1", "CKSEL2", "CKSEL3", "SUT0", "SUT1")),
-            ("with a gap", (0, 1, 4, 5), bits("CKSEL0", "CKSEL1", None, None, "SUT0", "SUT1")),
-            ("one SUT bit", range(5), bits("CKSEL0", "CKSEL1", "CKSEL2", "CKSEL3", "SUT")),
+            ("contiguous", range(6), bits("CKSEL0", "CKSEL1", "CKSEL2", "CKSEL3", "SUT0", "SUT1"), 0x0F),
+            ("with a gap", (0, 1, 4, 5), bits("CKSEL0", "CKSEL1", None, None, "SUT0", "SUT1"), 0x03),
+            ("one SUT bit", range(5), bits("CKSEL0", "CKSEL1", "CKSEL2", "CKSEL3", "SUT"), 0x0F),
         )
-        for shape, positions, names in shapes:
+        for shape, positions, names, clock in shapes:
             with self.subTest(shape=shape):
                 low = "".join(f"    #define FUSE_SUT_CKSEL{k} (unsigned char)~_BV({n})\n" for k, n in enumerate(positions))
                 write(self.root, "avr/iofoo.h", re.sub(r"(?s)    #define FUSE_CKSEL0.*?LFUSE_DEFAULT[^\n]*\n", low, FOO))
                 rows = self.table()[0]
                 self.assertEqual(self.named("foo")[0][0], names)
-                self.assertEqual(rows[0]["clock"], (0, sum(1 << n for n, name in names.items() if "CKSEL" in name)))
+                self.assertEqual(rows[0]["clock"], (0, clock))
 
     def test_a_size_the_sections_do_not_match_fails(self):
         write(self.root, "avr/iofoo.h", FOO.replace("FUSE_MEMORY_SIZE 3", "FUSE_MEMORY_SIZE 2"))
