@@ -148,13 +148,40 @@ bool est_temporaire_de(std::string_view candidat, std::string_view nom) {
   return true;
 }
 
+namespace {
+
+// A regular file of `dossier`, opened without following a link, without
+// waiting on a FIFO and without taking a terminal; EEXIST for anything else.
+int ouvre_ordinaire(const Dossier& dossier, const std::string& nom, int drapeaux, struct stat& st) {
+  // Looked at first, so that no device is ever opened; looked at again once
+  // open, since anything may have been put there meanwhile.
+  if (::fstatat(dossier.fd, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+    return -1;
+  }
+  const int fd = ::openat(dossier.fd, nom.c_str(), drapeaux | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // A link, a FIFO without a reader, a directory opened for writing.
+    if (errno == ELOOP || errno == ENXIO || errno == EISDIR) errno = EEXIST;
+    return -1;
+  }
+  Descripteur f(fd);
+  if (::fstat(fd, &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EEXIST;
+    return -1;
+  }
+  return f.libere();
+}
+
+}  // namespace
+
 std::optional<std::string> lit_fichier(const Dossier& dossier, const std::string& nom, std::size_t max,
                                        struct stat* etat) {
   if (dossier.fd < 0) return std::nullopt;
-  Descripteur f(::openat(dossier.fd, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (f.fd < 0) return std::nullopt;
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  Descripteur f(ouvre_ordinaire(dossier, nom, O_RDONLY, st));
+  if (f.fd < 0) return std::nullopt;
   if (etat != nullptr) *etat = st;
   ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
   std::string contenu(max, '\0');
@@ -193,19 +220,23 @@ unsigned long derniere_copie(const Dossier& dossier, std::string_view nom) {
   return n;
 }
 
-// At most `reste` bytes: a file that grows while it is copied is copied
-// as it was judged.
-bool copie_les_octets(int source, int cible, off_t reste) {
+// At most `reste` bytes, block by block, each handed to `prend` until it
+// refuses one: a file that grows while it is read is read as it was judged.
+bool lit_borne(int fd, off_t reste, const std::function<bool(const char* octets, std::size_t n)>& prend) {
   char bloc[65536];
   while (reste > 0) {
-    const ssize_t n = ::read(source, bloc, static_cast<std::size_t>(std::min<off_t>(sizeof bloc, reste)));
+    const ssize_t n = ::read(fd, bloc, static_cast<std::size_t>(std::min<off_t>(sizeof bloc, reste)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!ecrit_tout(cible, bloc, static_cast<std::size_t>(n))) return false;
+    if (!prend(bloc, static_cast<std::size_t>(n))) return false;
     reste -= n;
   }
   return true;
+}
+
+bool copie_les_octets(int source, int cible, off_t reste) {
+  return lit_borne(source, reste, [cible](const char* octets, std::size_t n) { return ecrit_tout(cible, octets, n); });
 }
 
 // The copy no more open than the file: its owner, group and permission
@@ -330,16 +361,10 @@ Hex ouvre_hex(const std::string& chemin) {
 bool lit_par_blocs(const std::string& chemin, const std::function<void(const char* octets, std::size_t n)>& prend) {
   const Hex h = ouvre_hex(chemin);
   if (h.nature != Nature::ordinaire || h.fichier.fd < 0) return false;
-  char bloc[65536];
-  for (off_t reste = h.st.st_size; reste > 0;) {
-    const ssize_t n = ::read(h.fichier.fd, bloc, static_cast<std::size_t>(std::min<off_t>(reste, sizeof bloc)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    prend(bloc, static_cast<std::size_t>(n));
-    reste -= n;
-  }
-  return true;
+  return lit_borne(h.fichier.fd, h.st.st_size, [&prend](const char* octets, std::size_t n) {
+    prend(octets, n);
+    return true;
+  });
 }
 
 int copie_numerotee(const Hex& h) {
@@ -386,30 +411,6 @@ int remplace_fichier(const Dossier& dossier, const std::string& nom, std::string
 }
 
 namespace {
-
-// A regular file of `dossier`, opened without following a link, without
-// waiting on a FIFO and without taking a terminal; EEXIST for anything else.
-int ouvre_ordinaire(const Dossier& dossier, const std::string& nom, int drapeaux, struct stat& st) {
-  // Looked at first, so that no device is ever opened; looked at again once
-  // open, since anything may have been put there meanwhile.
-  if (::fstatat(dossier.fd, nom.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-    errno = EEXIST;
-    return -1;
-  }
-  const int fd = ::openat(dossier.fd, nom.c_str(), drapeaux | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    // A link, a FIFO without a reader, a directory opened for writing.
-    if (errno == ELOOP || errno == ENXIO || errno == EISDIR) errno = EEXIST;
-    return -1;
-  }
-  Descripteur f(fd);
-  if (::fstat(fd, &st) != 0) return -1;
-  if (!S_ISREG(st.st_mode)) {
-    errno = EEXIST;
-    return -1;
-  }
-  return f.libere();
-}
 
 int ecrit_une_fois(int fd, std::string_view octets) {
   ssize_t n;
