@@ -24,18 +24,21 @@ std::string inaccessible(int erreur) {
 
 }  // namespace
 
-std::optional<std::string> port_du_run(const std::string& port, bool reset) {
-  if (!reset) return port;
+bool port_du_run(Cible& c) {
+  if (!c.reset) return true;
   sendung(BLEU, LIGNE, COLONNE, ATTENTE);
-  const Reset r = reset_1200(port);
+  const Reset r = reset_1200(c.port);
   efface_ligne();
-  if (r.port) return r.port;
+  if (r.port) {
+    c.port = *r.port;
+    return true;
+  }
   sendung(ROUGE, LIGNE, COLONNE, r.erreur != 0 ? inaccessible(r.erreur).c_str() : PAS_REVENUE);
   // What was typed during the wait must not pass the message by.
   oublie_les_touches();
   touche_plein_ecran();
   efface_ligne();
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace quilbex

@@ -2,14 +2,14 @@
 // operator sees of it.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "tool/mots.h"
 
 namespace quilbex {
 
-// The port a run goes to: `port` itself without a reset; with one, where
-// the board came back. Nothing, after the reason and one key, when the port
-// cannot be opened or the board does not come back: the run is not made.
-std::optional<std::string> port_du_run(const std::string& port, bool reset);
+// The port a run goes to: the target's own without a reset; with one, where
+// the board came back, put into the target. False, after the reason and one
+// key, when the port cannot be opened or the board does not come back: the
+// run is not made.
+bool port_du_run(Cible& c);
 
 }  // namespace quilbex

@@ -134,19 +134,17 @@ struct Ouverture {
   bool accepte;
   const Partie* partie;  // nullptr: a part the table does not hold
   Cible cible;
-  bool reset;  // the 1200-baud reset before each run
 };
 
 // Short header, then the prompt; a missing settings file runs nothing.
 std::optional<Ouverture> ouvre() {
   Donnees d = ouvre_donnees();
   Reglages r = lit_reglages(d);
-  Ouverture o{std::move(d), std::move(r), false, nullptr, {}, false};
+  Ouverture o{std::move(d), std::move(r), false, nullptr, {}};
   dessine_entete_court(o.reglages);
   if (!reglages_presents(o.reglages, false, 20, 25) || !reglages_surs(o.reglages)) return std::nullopt;
   o.partie = partie(texte_projet(o.reglages, Slot::uc));
   o.cible = cible(o.reglages);
-  o.reset = options_reglages(o.reglages)->reset;
   sendung(ROUGE, 20, 25, INVITE);
   o.accepte = est_valide(touche_plein_ecran());
   sendung(NOIR, 20, 25, EFFACE_INVITE);
@@ -178,9 +176,7 @@ Lecture lit_l_octet(const Ouverture& o, const Cible& c, const Fusible& f, Retour
 // after the run. The byte taken, if any.
 std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
   Cible c = o.cible;
-  const std::optional<std::string> port = port_du_run(c.port, o.reset);
-  if (!port) return std::nullopt;
-  c.port = *port;
+  if (!port_du_run(c)) return std::nullopt;
   const Lecture l = lit_l_octet(o, c, f, Retour::garde);
   const Releve r = releve(l);
   if (r.resultat != Resultat::lu) {
@@ -238,9 +234,7 @@ void ecrit_fusible(const Fusible& f) {
   sendung(ROUGE, 23, 1, ligne_affichee(vecteur(c, mot)).c_str());
   // The last chance to refuse the write.
   if (refuse_le_lancement(touche_plein_ecran())) return;
-  const std::optional<std::string> port = port_du_run(c.port, o->reset);
-  if (!port) return;
-  c.port = *port;
+  if (!port_du_run(c)) return;
   lance_outil(vecteur(c, mot), true,
               {o->donnees.racine, std::string("ECRIRE FUSIBLE ") + f.nom, "", octet_hexa(octet)});
 }
@@ -280,10 +274,9 @@ void lirebyte() {
   if (!o->accepte) return endscreen();
   // Once, before the first read.
   Cible c = o->cible;
-  const std::optional<std::string> port = port_du_run(c.port, o->reset);
+  const bool revenue = port_du_run(c);
   endscreen();
-  if (!port) return;
-  c.port = *port;
+  if (!revenue) return;
   std::array<Releve, fusibles.size()> releves{};
   bool un_octet = false;
   for (const Fusible& f : fusibles) {

@@ -101,9 +101,7 @@ void commande_memoire(const CommandeMemoire& c) {
     return refuse(LIGNE_COPIE, COLONNE_COPIE, COPIE_IMPOSSIBLE);
   }
   // Right before the run: a bootloader waits only a few seconds.
-  const std::optional<std::string> port = port_du_run(cible_du_run.port, options_reglages(r)->reset);
-  if (!port) return;
-  cible_du_run.port = *port;
+  if (!port_du_run(cible_du_run)) return;
   const Vecteur v = vecteur(cible_du_run, mot);
   if (!c.lit) return lance_outil(v, false, {d.racine, c.journal, hex});
   lit_eeprom(v, [&h](std::string_view octets) { return remplace_hex(h, octets) == 0; }, {d.racine, c.journal, hex});

@@ -142,11 +142,9 @@ std::optional<Lecture> lit_signature(const std::string& programmateur, const Pro
           partie != nullptr ? std::string(partie->id) : SONDE,
           texte_slot(f, Slot::baud),
           texte_slot(f, Slot::bitclock),
-          true};
-  const bool reset = option_valide(f, Slot::reset1200) && !texte_slot(f, Slot::reset1200).empty();
-  const std::optional<std::string> port = port_du_run(c.port, reset);
-  if (!port) return std::nullopt;
-  c.port = *port;
+          true,
+          option_valide(f, Slot::reset1200) && !texte_slot(f, Slot::reset1200).empty()};
+  if (!port_du_run(c)) return std::nullopt;
   return lit_par_avrdude(vecteur(c, MOT_SIGNATURE), Retour::garde, {racine, "LIRE SIGNATURE", ""});
 }
 

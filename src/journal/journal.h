@@ -27,7 +27,7 @@ struct Execution {
   std::time_t debut = 0;      // when it started
   std::string utilisateur;    // login name of the real user id, else its number
   std::string operation;      // ECRIRE FLASH, LIRE FUSIBLE BAS...
-  std::string programmateur;  // the vector's -c, -P and -p words
+  std::string programmateur;  // the vector's -c word
   std::string port;
   std::string puce;
   std::string fichier;   // the .HEX name, empty for fuses

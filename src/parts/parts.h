@@ -2,8 +2,9 @@
 // and EEPROM, the name of every fuse bit and each byte's factory value (from
 // avr-libc, corrected by scripts/fuse-errata), and the rules that read a fuse
 // byte. The table itself is generated (scripts/fuse-table) and holds no
-// pointer, so that it lies in read-only memory as it is in the file; nothing
-// here knows screens or files.
+// pointer, so that it lies in read-only memory as it is in the file. Nothing
+// here draws or reads a file: the warnings' lines are handed to the fuse
+// command, which draws them.
 #pragma once
 
 #include <array>

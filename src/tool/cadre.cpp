@@ -24,7 +24,6 @@ Fin execute(const Vecteur& v, bool efface, Capture* capture) {
   std::vector<const char*> argv;
   for (const std::string& mot : v) argv.push_back(mot.c_str());
   argv.push_back(nullptr);
-  if (capture != nullptr && capture->garde == 0) capture->garde = SORTIE_GARDEE;
   return lance(argv.data(), capture);
 }
 

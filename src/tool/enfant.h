@@ -97,11 +97,14 @@ struct Fin {
   long duree_ms = 0;
 };
 
+// How much of a read's output is kept, unless a capture asks for more.
+inline constexpr std::size_t SORTIE_GARDEE = 64;
+
 // What came on a tool's standard output, when it goes through a pipe.
 struct Capture {
   std::string debut;  // its first `garde` bytes
   std::size_t octets = 0;
-  std::size_t garde = 0;
+  std::size_t garde = SORTIE_GARDEE;
   bool montre = true;  // copied to the terminal as it comes
 };
 

@@ -33,7 +33,13 @@ std::string mot_shell(std::string_view mot) {
 
 Cible cible(const Reglages& r) {
   const OptionsProjet options = options_reglages(r).value_or(OptionsProjet{});
-  return {id_programmateur(r), texte_projet(r, Slot::port), texte_projet(r, Slot::uc), options.bauds, options.horloge};
+  return {id_programmateur(r),
+          texte_projet(r, Slot::port),
+          texte_projet(r, Slot::uc),
+          options.bauds,
+          options.horloge,
+          false,
+          options.reset};
 }
 
 Vecteur vecteur(const Cible& c, std::string_view operation) {
@@ -44,8 +50,6 @@ Vecteur vecteur(const Cible& c, std::string_view operation) {
   v.insert(v.end(), {"-U", std::string(operation)});
   return v;
 }
-
-Vecteur vecteur(const Reglages& r, std::string_view operation) { return vecteur(cible(r), operation); }
 
 std::string mot_memoire(std::string_view operation, std::string_view fichier) {
   std::string mot = std::string(operation) + std::string(fichier);

@@ -22,11 +22,11 @@ struct Cible {
   std::string bauds;    // -b, when not empty
   std::string horloge;  // -B, when not empty
   bool force = false;   // -F: a part that may not be the chip's, for a read that only reads
+  bool reset = false;   // the 1200-baud reset before the run: no word of its own
 };
 // The settings' target, with the project's options when they are all valid.
 Cible cible(const Reglages& reglages);
 Vecteur vecteur(const Cible& cible, std::string_view operation);
-Vecteur vecteur(const Reglages& reglages, std::string_view operation);
 // A memory operation on a file that avrdude reads: flash:w:prog.hex. A name
 // that holds a colon is followed by the format avrdude would take anyway
 // (a, auto-detection), so that no part of the name is read as one.

@@ -1,5 +1,7 @@
 #include "tool/ports.h"
 
+#include "processus/message.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,7 +46,8 @@ std::string minuscules(std::string_view texte) {
 
 // Four hex digits, as sysfs writes an idVendor.
 std::optional<std::string> id_usb(std::string_view texte) {
-  if (texte.size() != 4 || !std::all_of(texte.begin(), texte.end(), [](char c) { return std::isxdigit(c); }))
+  if (texte.size() != 4 || !std::all_of(texte.begin(), texte.end(),
+                                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
     return std::nullopt;
   return minuscules(texte);
 }
@@ -74,13 +77,6 @@ IdentiteUsb identite(const std::string& nom) {
     dossier.resize(dossier.rfind('/'));
   }
   return {};
-}
-
-// A name as it reaches the screen: printable ASCII only.
-std::string affichable(std::string texte) {
-  for (char& c : texte)
-    if (c < ' ' || c > '~') c = '?';
-  return texte;
 }
 
 std::vector<std::string_view> morceaux(std::string_view cle) {
@@ -165,7 +161,7 @@ std::vector<PortPresent> ports_presents() {
   for (const std::string& chemin : ports_series()) {
     const IdentiteUsb id = identite(chemin.substr(chemin.rfind('/') + 1));
     const std::optional<std::string> carte = id.usb.empty() ? std::nullopt : carte_de(cartes, id.usb);
-    presents.push_back({chemin, id.usb, affichable(carte.value_or(id.produit))});
+    presents.push_back({chemin, id.usb, montrable(carte.value_or(id.produit))});
   }
   return presents;
 }

@@ -39,7 +39,7 @@ TEST(ToolVector, EachOperationAsTheWordsThatRunAndTheLinesShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
-    const Vecteur v = vecteur(r, c.operation);
+    const Vecteur v = vecteur(cible(r), c.operation);
     EXPECT_EQ(v, c.words);
     EXPECT_EQ(ligne_affichee(v), c.line);
     EXPECT_EQ(ligne_shell(v), c.shell);
