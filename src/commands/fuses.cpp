@@ -188,16 +188,10 @@ std::optional<int> lit_la_puce(const Ouverture& o, const Fusible& f) {
   return r.octet;
 }
 
-// A message at the prompt's place, read before the command ends.
-void refuse(const char* texte) {
-  sendung(ROUGE, 20, 25, texte);
-  touche_plein_ecran();
-}
-
 void ecrit_fusible(const Fusible& f) {
   const std::optional<Ouverture> o = ouvre();
   if (!o || !o->accepte) return;
-  if (!a_l_octet(o->partie, f.octet)) return refuse(f.absent);
+  if (!a_l_octet(o->partie, f.octet)) return refuse(20, 25, f.absent);
   const int usine = o->partie != nullptr ? o->partie->fusibles[f.octet].usine : -1;
   sendung(CYAN, 2, 24, f.titre);
   sendung(CYAN, 14, 24, AIDE);
@@ -270,7 +264,7 @@ void ebyte() { ecrit_fusible(fusibles[OCTET_ETENDU]); }
 void lirebyte() {
   const std::optional<Ouverture> o = ouvre();
   if (!o) return;
-  if (o->accepte && o->partie != nullptr && o->partie->memoires == Memoires::aucune) return refuse(SANS_OCTET);
+  if (o->accepte && o->partie != nullptr && o->partie->memoires == Memoires::aucune) return refuse(20, 25, SANS_OCTET);
   if (!o->accepte) return endscreen();
   // Once, before the first read.
   Cible c = o->cible;

@@ -16,11 +16,15 @@ const char* reglage_manquant(const Reglages& r, bool avec_hex) {
   return nullptr;
 }
 
+void refuse(int row, int col, const char* message) {
+  sendung(ROUGE, row, col, message);
+  touche_plein_ecran();
+}
+
 bool reglages_presents(const Reglages& r, bool avec_hex, int row, int col) {
   const char* manque = reglage_manquant(r, avec_hex);
   if (manque == nullptr) return true;
-  sendung(ROUGE, row, col, manque);
-  touche_plein_ecran();
+  refuse(row, col, manque);
   return false;
 }
 

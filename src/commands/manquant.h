@@ -8,6 +8,10 @@
 
 namespace quilbex {
 
+// A refusal at the prompt's place, in pair 3, read before the command ends:
+// one key, and nothing runs.
+void refuse(int row, int col, const char* message);
+
 // The message that a device command shows instead of its prompt when a
 // setting it needs was not found or is empty, or the current project holds
 // an option that fails its rule; else nullptr. The .HEX file is needed by

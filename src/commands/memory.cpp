@@ -44,12 +44,6 @@ constexpr const char* HEX_REFUSE = " .HEX REFUSE : LIEN, EXECUTABLE OU FICHIER S
 constexpr const char* HEX_TROP_GRAND = " .HEX TROP GRAND (PLUS DE 16 MIO) ";
 constexpr int LIGNE_COPIE = 21, COLONNE_COPIE = 20, LARGEUR_COPIE = 42;
 
-// A message at the prompt's place, read before the command ends.
-void refuse(int row, int col, const char* message) {
-  sendung(ROUGE, row, col, message);
-  touche_plein_ecran();
-}
-
 // A part avrdude knows to have no EEPROM; any other may have one.
 bool sans_eeprom(const std::string& uc) {
   const Partie* p = partie_avrdude(uc);
