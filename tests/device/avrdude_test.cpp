@@ -86,6 +86,25 @@ struct RealAvrdude : ::testing::Test {
     ASSERT_TRUE(t->screen_is(main_screen(1)));
   }
 
+  // The key wait after the n-th run since `from`. avrdude's last words come
+  // before the program has judged the run: the verdict comes after, right
+  // before the wait, and a key typed before it would be dropped.
+  void after_run(std::size_t from, int n = 1) {
+    ASSERT_TRUE(t->wait_until(
+        [&] {
+          std::size_t at = from;
+          for (int i = 0; i < n; ++i) {
+            at = t->output.find("UNE TOUCHE POUR CONTINUER", at);
+            if (at == std::string::npos) return false;
+            ++at;
+          }
+          return true;
+        },
+        60000))
+        << tail(t->output, from);
+    ASSERT_TRUE(t->wait_reading());
+  }
+
   // Runs a memory entry through its prompt and "HIT A KEY", waits for the
   // tool's own words, and comes back to the menu.
   void memory_entry(int entry, const std::string& expected_output) {
@@ -103,8 +122,7 @@ struct RealAvrdude : ::testing::Test {
         60000))
         << "not on the screen: " << expected_output << "\n"
         << tail(t->output, from);
-    ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000));
-    ASSERT_TRUE(t->wait_reading());
+    after_run(from);
     t->type("x");
     ASSERT_TRUE(t->screen_is(main_screen(1)));
   }
@@ -121,9 +139,7 @@ struct RealAvrdude : ::testing::Test {
     t->key("kf1");
     ASSERT_TRUE(t->wait_text(23, 1, "avrdude -c stk500v1"));
     t->type("x");
-    ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000))
-        << tail(t->output, from);
-    ASSERT_TRUE(t->wait_reading());
+    after_run(from);
     t->type("x");
     ASSERT_TRUE(t->screen_is(main_screen(1)));
   }
@@ -169,19 +185,7 @@ TEST_F(RealAvrdude, WriteFusesBitByBitThenReadAllThree) {
   ASSERT_TRUE(t->wait_text(20, 25, "  <F1> PROJ OK  <AUTRE>REJET  "));
   t->key("kf1");
   for (int run = 1; run <= 3; ++run) {
-    ASSERT_TRUE(t->wait_until(
-        [&] {
-          std::size_t at = from;
-          for (int i = 0; i < run; ++i) {
-            at = t->output.find("avrdude done", at);
-            if (at == std::string::npos) return false;
-            ++at;
-          }
-          return true;
-        },
-        60000))
-        << tail(t->output, from);
-    ASSERT_TRUE(t->wait_reading(60000));
+    after_run(from, run);
     t->type("x");
   }
   // What the chip holds, decoded with the ATmega328P's names.
@@ -250,12 +254,10 @@ TEST_F(RealAvrdude, F3ReadsThePartFromTheChip) {
   t->type(emu.address());
   const std::size_t from = t->output.size();
   t->key("kf3");
-  ASSERT_TRUE(t->wait_until([&] { return t->output.find("avrdude done", from) != std::string::npos; }, 60000))
-      << tail(t->output, from);
+  after_run(from);
   EXPECT_NE(t->output.find("$ avrdude -c stk500v1 -P '" + emu.address() + "' -p m328p -F -U signature:r:-:h", from),
             std::string::npos);
   EXPECT_NE(t->output.find("0x1e,0x95,0xf", from), std::string::npos) << tail(t->output, from);
-  ASSERT_TRUE(t->wait_reading());
   t->type("x");
   ASSERT_TRUE(t->wait_text(2, 24, " SIGNATURE 1E 95 0F ")) << t->dump();
   ASSERT_TRUE(t->wait_text(4, 4, "m328p           ATmega328P"));
